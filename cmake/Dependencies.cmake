@@ -1,0 +1,11 @@
+# Libraries from Debian; tools/install-deps.sh installs them.
+find_package(PkgConfig REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg)
+find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+pkg_check_modules(LIB2GEOM REQUIRED IMPORTED_TARGET 2geom)
+pkg_check_modules(CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
+find_package(pugixml REQUIRED)
