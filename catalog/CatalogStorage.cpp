@@ -1,0 +1,241 @@
+// Loading the catalog from the factory resource library and the user files,
+// and saving the user files.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "catalog/CatalogFileFormat.h"
+#include "catalog/FactoryResources.h"
+#include "catalog/GlimraLib.h"
+#include "platform/IntegerText.h"
+#include "platform/WinPath.h"
+
+namespace glimra::catalog {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// String IDs of one factory list sit 1000 apart, so no list can hold more
+// items; a damaged count cannot make the loader spin through millions.
+constexpr int FactoryListCapacity = 1000;
+
+int FactoryCount(const FactoryResourcePass& pass, int id) {
+    return std::clamp(pass.ReadStringResourceInt(id), 0, FactoryListCapacity);
+}
+
+// The whole file, or what could be read of it; nothing when it is missing.
+std::optional<ByteBuffer> ReadWholeFile(const char* windowsPath) {
+    if (!platform::FileExists(windowsPath)) return std::nullopt;
+    std::ifstream in(platform::MapPath(windowsPath), std::ios::binary);
+    if (!in) return ByteBuffer{};
+    return ByteBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const fs::path& path, const ByteBuffer& bytes, const fs::path& shownAs) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) throw CatalogFileError("Cannot write \"" + shownAs.filename().string() + "\".");
+}
+
+struct PendingFile {
+    fs::path Target;
+    ByteBuffer Bytes;
+    fs::path Temporary() const { return fs::path(Target).concat(".new"); }
+    fs::path Backup() const { return fs::path(Target).concat(".old"); }
+};
+
+void RemoveQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// Every file goes to a temporary name first; the targets are replaced only
+// when all are written, and a failed replacement puts the old ones back.
+void ReplaceFilesTogether(std::vector<PendingFile>& files) {
+    try {
+        for (const PendingFile& f : files) WriteWholeFile(f.Temporary(), f.Bytes, f.Target);
+    } catch (...) {
+        for (const PendingFile& f : files) RemoveQuietly(f.Temporary());
+        throw;
+    }
+
+    std::vector<bool> hadOld(files.size(), false);
+    std::size_t replaced = 0;
+    std::error_code error;
+    for (std::size_t i = 0; i < files.size() && !error; ++i) {
+        const PendingFile& f = files[i];
+        std::error_code missing;  // a target that does not exist yet is no error
+        hadOld[i] = fs::is_regular_file(fs::status(f.Target, missing));
+        if (!error && hadOld[i]) fs::copy_file(f.Target, f.Backup(), fs::copy_options::overwrite_existing, error);
+    }
+    while (replaced < files.size() && !error) {
+        fs::rename(files[replaced].Temporary(), files[replaced].Target, error);
+        if (!error) ++replaced;
+    }
+
+    if (error) {
+        for (std::size_t i = 0; i < replaced; ++i) {
+            std::error_code ignored;
+            if (hadOld[i]) fs::rename(files[i].Backup(), files[i].Target, ignored);
+            else RemoveQuietly(files[i].Target);
+        }
+    }
+    for (const PendingFile& f : files) {
+        RemoveQuietly(f.Temporary());
+        RemoveQuietly(f.Backup());
+    }
+    if (error) throw CatalogFileError("Cannot save the catalog: " + error.message() + ".");
+}
+
+}  // namespace
+
+TGlimraLib::FactoryCounts TGlimraLib::LoadFactoryCatalog() {
+    const FactoryResourcePass pass(ResourceLibraryPath);
+    auto text = [&](int id) { return ToShortText(pass.ReadStringResource(id)); };
+    auto number = [&](int id) { return pass.ReadStringResourceInt(id); };
+    FactoryCounts counts;
+
+    FSeriesListMaxID = 0;
+    counts.Series = FactoryCount(pass, 31000);
+    for (int i = 0; i < counts.Series; ++i) {
+        TOneSeries series;
+        series.ID = number(32001 + i);
+        series.Name = text(31001 + i);
+        series.Type_ = SeriesCircle;
+        AddSeries(series);
+    }
+
+    // Factory sizes and colours hang on the factory series with the largest ID.
+    const int factorySeriesID = FSeriesListMaxID;
+    FSizesListMaxID = 0;
+    counts.Sizes = FactoryCount(pass, 21000);
+    for (int i = 0; i < counts.Sizes; ++i) {
+        TOneSize size;
+        size.ID = number(23001 + i);
+        size.SeriesID = factorySeriesID;
+        size.Name = text(21001 + i);
+        size.D = number(22001 + i) / 100.0;
+        AddSize(size);
+    }
+
+    FColorsListMaxID = 0;
+    counts.Colors = FactoryCount(pass, 11000);
+    for (int i = 0; i < counts.Colors; ++i) {
+        TOneColor color;
+        color.ID = number(13001 + i);
+        color.SeriesID = factorySeriesID;
+        color.Name = text(11001 + i);
+        std::string hexColor = "$";
+        hexColor += pass.ReadStringResource(14001 + i);
+        color.Color = platform::ParseInteger(hexColor).value_or(0xFFFFFF);
+        color.JPGName = text(12001 + i);
+        color.UseToGetColor = number(15001 + i) == 1;
+        AddColor(color);
+    }
+
+    const int textures = FactoryCount(pass, 41000);
+    for (int i = 0; i < textures; ++i) {
+        TOneTexture texture;
+        texture.ID = number(43001 + i);
+        texture.Name = text(41001 + i);
+        texture.PNGName = text(42001 + i);
+        AddTexture(texture);
+    }
+
+    const int models = FactoryCount(pass, 51000);
+    for (int i = 0; i < models; ++i) {
+        TOneModel model;
+        model.ID = number(53001 + i);
+        model.Name = text(51001 + i);
+        model.PNGName = text(52001 + i);
+        model.AIName = text(54001 + i);
+        AddModel(model);
+    }
+    return counts;
+}
+
+void TGlimraLib::LoadUserFiles() {
+    if (const auto bytes = ReadWholeFile(SeriesCatFileName)) {
+        const SeriesFileContent content = ReadSeriesFile(*bytes);
+        if (content.MaxID) FSeriesListMaxID = std::max(FSeriesListMaxID, *content.MaxID);
+        for (const TOneSeries& r : content.Records) AddSeries(r);
+    }
+    if (const auto bytes = ReadWholeFile(SizesCatFileName)) {
+        const SizesFileContent content = ReadSizesFile(*bytes);
+        if (content.MaxID) FSizesListMaxID = std::max(FSizesListMaxID, *content.MaxID);
+        for (const TOneSize& r : content.Records) AddSize(r);
+    }
+    if (const auto bytes = ReadWholeFile(ColorsCatFileName)) {
+        const ColorsFileContent content = ReadColorsFile(*bytes);
+        if (content.MaxID) FColorsListMaxID = std::max(FColorsListMaxID, *content.MaxID);
+        for (const TOneColor& r : content.Records) AddColor(r);
+    }
+}
+
+void TGlimraLib::GenerateStones(const FactoryCounts& factory) {
+    FStonesListMaxID = 0;
+    int k = 0;
+    for (int s = 0; s < factory.Series; ++s)
+        for (int c = 0; c < factory.Colors; ++c)
+            for (int z = 0; z < factory.Sizes; ++z) {
+                TOneStone stone;
+                stone.ID = ++k;
+                stone.ShowInCatalog = true;
+                stone.ShowInFavorite = false;
+                stone.SeriesID = FSeriesList[static_cast<std::size_t>(s)].ID;
+                stone.ColorsID = FColorsList[static_cast<std::size_t>(c)].ID;
+                stone.SizesID = FSizesList[static_cast<std::size_t>(z)].ID;
+                stone.Price = 0.0;
+                AddStone(stone);
+            }
+}
+
+void TGlimraLib::LoadFromFile() {
+    FBadDLL = true;
+    if (!platform::FileExists(ResourceLibraryPath)) return;
+    // A file that is there but is no loadable library counts as missing.
+    if (!FactoryResourcePass(ResourceLibraryPath).IsLoaded()) return;
+    FBadDLL = false;
+    const FactoryCounts factory = LoadFactoryCatalog();
+    LoadUserFiles();
+    if (const auto bytes = ReadWholeFile(StonesCatFileName)) {
+        for (const TOneStone& r : ReadStonesFile(*bytes)) AddStone(r);
+    } else {
+        GenerateStones(factory);
+    }
+}
+
+void TGlimraLib::SaveToFile() const {
+    // The factory series is position 0; its sizes and colours come from the
+    // resource library and are not stored. Without any series every size
+    // and colour is the user's.
+    const bool hasFactorySeries = !FSeriesList.empty();
+    const int factorySeriesID = hasFactorySeries ? FSeriesList.front().ID : -1;
+    auto isUsers = [&](const auto& r) { return !hasFactorySeries || r.SeriesID != factorySeriesID; };
+
+    TOneSizeArr sizes;
+    std::copy_if(FSizesList.begin(), FSizesList.end(), std::back_inserter(sizes), isUsers);
+    TOneColorArr colors;
+    std::copy_if(FColorsList.begin(), FColorsList.end(), std::back_inserter(colors), isUsers);
+    const int seriesCount = GetSeriesCount() - 1;  // -1 says "no series at all"
+    const std::span<const TOneSeries> series =
+        hasFactorySeries ? std::span<const TOneSeries>(FSeriesList).subspan(1) : std::span<const TOneSeries>();
+
+    std::vector<PendingFile> files;
+    try {
+        files.push_back({platform::MapPath(SeriesCatFileName), WriteSeriesFile(FSeriesListMaxID, seriesCount, series)});
+        files.push_back({platform::MapPath(SizesCatFileName), WriteSizesFile(FSizesListMaxID, sizes)});
+        files.push_back({platform::MapPath(ColorsCatFileName), WriteColorsFile(FColorsListMaxID, colors)});
+        files.push_back({platform::MapPath(StonesCatFileName), WriteStonesFile(FStonesList)});
+    } catch (const std::range_error& error) {
+        throw CatalogFileError(error.what());
+    }
+    ReplaceFilesTogether(files);
+}
+
+}  // namespace glimra::catalog

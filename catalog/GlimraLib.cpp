@@ -1,0 +1,221 @@
+#include "catalog/GlimraLib.h"
+
+#include <algorithm>
+
+#include "platform/Ansi.h"
+
+namespace glimra::catalog {
+
+TGlimraLib* GlimraLib = nullptr;
+
+namespace {
+
+template <typename List>
+bool ValidPosition(const List& list, int item) {
+    return item >= 0 && static_cast<std::size_t>(item) < list.size();
+}
+
+template <typename List>
+typename List::value_type CopyAt(const List& list, int item) {
+    if (!ValidPosition(list, item)) return typename List::value_type{};
+    return list[static_cast<std::size_t>(item)];
+}
+
+template <typename List>
+void StoreAt(List& list, int item, const typename List::value_type& value) {
+    if (ValidPosition(list, item)) list[static_cast<std::size_t>(item)] = value;
+}
+
+// Table length covering the largest ID and every record, so no record is lost
+// even when a setter wrote an ID above the largest.
+template <typename List>
+void RebuildOrder(IdOrder& order, const List& list, int maxID) {
+    long long largest = maxID;
+    for (const auto& record : list) largest = std::max<long long>(largest, record.ID);
+    order.Reset(largest + 1, list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) order.Set(list[i].ID, static_cast<int>(i));
+}
+
+template <typename List>
+void NumberPositions(List& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].Index = static_cast<int>(i);
+}
+
+template <typename List, typename Keep>
+void KeepOnly(List& list, Keep keep) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& r) { return !keep(r); }),
+               list.end());
+}
+
+}  // namespace
+
+TOneSeries TGlimraLib::GetSeries(int Item) const { return CopyAt(FSeriesList, Item); }
+void TGlimraLib::SetSeries(int Item, const TOneSeries& Value) { StoreAt(FSeriesList, Item, Value); }
+TOneSize TGlimraLib::GetSize(int Item) const { return CopyAt(FSizesList, Item); }
+void TGlimraLib::SetSize(int Item, const TOneSize& Value) { StoreAt(FSizesList, Item, Value); }
+TOneColor TGlimraLib::GetColor(int Item) const { return CopyAt(FColorsList, Item); }
+void TGlimraLib::SetColor(int Item, const TOneColor& Value) { StoreAt(FColorsList, Item, Value); }
+TOneStone TGlimraLib::GetStone(int Item) const { return CopyAt(FStonesList, Item); }
+void TGlimraLib::SetStone(int Item, const TOneStone& Value) { StoreAt(FStonesList, Item, Value); }
+TOneTexture TGlimraLib::GetTexture(int Item) const { return CopyAt(FTexturesList, Item); }
+TOneModel TGlimraLib::GetModel(int Item) const { return CopyAt(FModelsList, Item); }
+
+void TGlimraLib::RebuildSizesOrder() { RebuildOrder(FSizesOrder, FSizesList, FSizesListMaxID); }
+void TGlimraLib::RebuildColorsOrder() { RebuildOrder(FColorsOrder, FColorsList, FColorsListMaxID); }
+
+TOneSize TGlimraLib::GetSizeByID(int SizeID) {
+    if (SizeID >= FSizesOrder.Length()) RebuildSizesOrder();
+    return CopyAt(FSizesList, FSizesOrder.Find(SizeID));
+}
+
+void TGlimraLib::SetSizeByID(int SizeID, const TOneSize& Value) {
+    if (SizeID >= FSizesOrder.Length()) RebuildSizesOrder();
+    StoreAt(FSizesList, FSizesOrder.Find(SizeID), Value);
+}
+
+TOneColor TGlimraLib::GetColorByID(int ColorID) {
+    if (ColorID >= FColorsOrder.Length()) RebuildColorsOrder();
+    return CopyAt(FColorsList, FColorsOrder.Find(ColorID));
+}
+
+void TGlimraLib::SetColorByID(int ColorID, const TOneColor& Value) {
+    if (ColorID >= FColorsOrder.Length()) RebuildColorsOrder();
+    StoreAt(FColorsList, FColorsOrder.Find(ColorID), Value);
+}
+
+TOneStone TGlimraLib::GetStonebyID(int StoneID) const {
+    return CopyAt(FStonesList, FStonesOrder.Find(StoneID));
+}
+
+void TGlimraLib::SetStonebyID(int StoneID, const TOneStone& Value) {
+    StoreAt(FStonesList, FStonesOrder.Find(StoneID), Value);
+}
+
+bool TGlimraLib::IsStoneExistsByStoneID(int StoneID) const {
+    // The table may be stale after removals; a position past the list is no stone.
+    return ValidPosition(FStonesList, FStonesOrder.Find(StoneID));
+}
+
+TOneSeries TGlimraLib::GetSeriesByStoneID(int StoneID) const {
+    if (!IsStoneExistsByStoneID(StoneID)) return {};
+    return CopyAt(FSeriesList, FSeriesOrder.Find(GetStonebyID(StoneID).SeriesID));
+}
+
+TOneSize TGlimraLib::GetSizeByStoneID(int StoneID) const {
+    if (!IsStoneExistsByStoneID(StoneID)) return {};
+    return CopyAt(FSizesList, FSizesOrder.Find(GetStonebyID(StoneID).SizesID));
+}
+
+TOneColor TGlimraLib::GetColorByStoneID(int StoneID) const {
+    if (!IsStoneExistsByStoneID(StoneID)) return {};
+    return CopyAt(FColorsList, FColorsOrder.Find(GetStonebyID(StoneID).ColorsID));
+}
+
+void TGlimraLib::AddSeries(const TOneSeries& Value) {
+    FSeriesList.push_back(Value);
+    FSeriesListMaxID = std::max(FSeriesListMaxID, Value.ID);
+}
+
+void TGlimraLib::AddSize(const TOneSize& Value) {
+    FSizesList.push_back(Value);
+    FSizesListMaxID = std::max(FSizesListMaxID, Value.ID);
+}
+
+void TGlimraLib::AddColor(const TOneColor& Value) {
+    FColorsList.push_back(Value);
+    FColorsListMaxID = std::max(FColorsListMaxID, Value.ID);
+}
+
+void TGlimraLib::AddStone(const TOneStone& Value) {
+    FStonesList.push_back(Value);
+    FStonesListMaxID = std::max(FStonesListMaxID, Value.ID);
+}
+
+void TGlimraLib::AddTexture(const TOneTexture& Value) { FTexturesList.push_back(Value); }
+void TGlimraLib::AddModel(const TOneModel& Value) { FModelsList.push_back(Value); }
+
+void TGlimraLib::RemoveSeries(int ItemIndex) {
+    if (!ValidPosition(FSeriesList, ItemIndex)) return;
+    const int seriesID = FSeriesList[static_cast<std::size_t>(ItemIndex)].ID;
+    KeepOnly(FSizesList, [&](const TOneSize& r) { return r.SeriesID != seriesID; });
+    KeepOnly(FColorsList, [&](const TOneColor& r) { return r.SeriesID != seriesID; });
+    KeepOnly(FStonesList, [&](const TOneStone& r) { return r.SeriesID != seriesID; });
+    FSeriesList.erase(FSeriesList.begin() + ItemIndex);
+    SortCatalog();
+}
+
+void TGlimraLib::RemoveSeriesBySeriesID(int SeriesID) {
+    if (SeriesID < 0) return;
+    const auto found = std::find_if(FSeriesList.begin(), FSeriesList.end(),
+                                    [&](const TOneSeries& r) { return r.ID == SeriesID; });
+    if (found != FSeriesList.end()) RemoveSeries(static_cast<int>(found - FSeriesList.begin()));
+}
+
+void TGlimraLib::RemoveSize(int ItemIndex) {
+    if (!ValidPosition(FSizesList, ItemIndex)) return;
+    const int sizeID = FSizesList[static_cast<std::size_t>(ItemIndex)].ID;
+    KeepOnly(FStonesList, [&](const TOneStone& r) { return r.SizesID != sizeID; });
+    SortFStonesList();
+    FSizesList.erase(FSizesList.begin() + ItemIndex);
+    SortFSizesList();
+}
+
+void TGlimraLib::RemoveColor(int ItemIndex) {
+    if (!ValidPosition(FColorsList, ItemIndex)) return;
+    const int colorID = FColorsList[static_cast<std::size_t>(ItemIndex)].ID;
+    KeepOnly(FStonesList, [&](const TOneStone& r) { return r.ColorsID != colorID; });
+    SortFStonesList();
+    FColorsList.erase(FColorsList.begin() + ItemIndex);
+    SortFColorsList();
+}
+
+void TGlimraLib::RemoveStone(int ItemIndex) {
+    if (!ValidPosition(FStonesList, ItemIndex)) return;
+    FStonesList.erase(FStonesList.begin() + ItemIndex);
+    SortFStonesList();
+}
+
+void TGlimraLib::SortCatalog() {
+    SortFSeriesList();
+    SortFSizesList();
+    SortFColorsList();
+    SortFStonesList();
+}
+
+void TGlimraLib::SortFSeriesList() {
+    if (FBadDLL) return;
+    RebuildOrder(FSeriesOrder, FSeriesList, FSeriesListMaxID);
+}
+
+void TGlimraLib::SortFSizesList() {
+    if (FBadDLL) return;
+    RebuildSizesOrder();
+    NumberPositions(FSizesList);
+}
+
+void TGlimraLib::SortFColorsList() {
+    if (FBadDLL) return;
+    RebuildColorsOrder();
+    NumberPositions(FColorsList);
+}
+
+void TGlimraLib::SortFStonesList() {
+    if (FBadDLL) return;
+    RebuildOrder(FStonesOrder, FStonesList, FStonesListMaxID);
+    NumberPositions(FStonesList);
+    // A part whose record is missing (user files older than the resource
+    // library) stays empty rather than naming some other record.
+    auto nameOf = [](const auto& list, const IdOrder& order, int id) -> std::string {
+        const int position = order.Find(id);
+        return ValidPosition(list, position) ? list[static_cast<std::size_t>(position)].Name
+                                             : std::string();
+    };
+    for (TOneStone& stone : FStonesList) {
+        const std::string ansi = nameOf(FColorsList, FColorsOrder, stone.ColorsID) + ", " +
+                                 nameOf(FSizesList, FSizesOrder, stone.SizesID) + ", " +
+                                 nameOf(FSeriesList, FSeriesOrder, stone.SeriesID);
+        stone.Name = platform::AnsiToUtf8(ansi);
+    }
+}
+
+}  // namespace glimra::catalog
