@@ -19,14 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// String IDs of one factory list sit 1000 apart, so no list can hold more
-// items; a damaged count cannot make the loader spin through millions.
-constexpr int FactoryListCapacity = 1000;
-
-int FactoryCount(const FactoryResourcePass& pass, int id) {
-    return std::clamp(pass.ReadStringResourceInt(id), 0, FactoryListCapacity);
-}
-
 // The whole file, or what could be read of it; nothing when it is missing.
 std::optional<ByteBuffer> ReadWholeFile(const char* windowsPath) {
     if (!platform::FileExists(windowsPath)) return std::nullopt;
@@ -94,14 +86,13 @@ void ReplaceFilesTogether(std::vector<PendingFile>& files) {
 
 }  // namespace
 
-TGlimraLib::FactoryCounts TGlimraLib::LoadFactoryCatalog() {
-    const FactoryResourcePass pass(ResourceLibraryPath);
+TGlimraLib::FactoryCounts TGlimraLib::LoadFactoryCatalog(const FactoryResourcePass& pass) {
     auto text = [&](int id) { return ToShortText(pass.ReadStringResource(id)); };
     auto number = [&](int id) { return pass.ReadStringResourceInt(id); };
     FactoryCounts counts;
 
     FSeriesListMaxID = 0;
-    counts.Series = FactoryCount(pass, 31000);
+    counts.Series = pass.ReadListCount(31000);
     for (int i = 0; i < counts.Series; ++i) {
         TOneSeries series;
         series.ID = number(32001 + i);
@@ -113,7 +104,7 @@ TGlimraLib::FactoryCounts TGlimraLib::LoadFactoryCatalog() {
     // Factory sizes and colours hang on the factory series with the largest ID.
     const int factorySeriesID = FSeriesListMaxID;
     FSizesListMaxID = 0;
-    counts.Sizes = FactoryCount(pass, 21000);
+    counts.Sizes = pass.ReadListCount(21000);
     for (int i = 0; i < counts.Sizes; ++i) {
         TOneSize size;
         size.ID = number(23001 + i);
@@ -124,7 +115,7 @@ TGlimraLib::FactoryCounts TGlimraLib::LoadFactoryCatalog() {
     }
 
     FColorsListMaxID = 0;
-    counts.Colors = FactoryCount(pass, 11000);
+    counts.Colors = pass.ReadListCount(11000);
     for (int i = 0; i < counts.Colors; ++i) {
         TOneColor color;
         color.ID = number(13001 + i);
@@ -138,7 +129,7 @@ TGlimraLib::FactoryCounts TGlimraLib::LoadFactoryCatalog() {
         AddColor(color);
     }
 
-    const int textures = FactoryCount(pass, 41000);
+    const int textures = pass.ReadListCount(41000);
     for (int i = 0; i < textures; ++i) {
         TOneTexture texture;
         texture.ID = number(43001 + i);
@@ -147,7 +138,7 @@ TGlimraLib::FactoryCounts TGlimraLib::LoadFactoryCatalog() {
         AddTexture(texture);
     }
 
-    const int models = FactoryCount(pass, 51000);
+    const int models = pass.ReadListCount(51000);
     for (int i = 0; i < models; ++i) {
         TOneModel model;
         model.ID = number(53001 + i);
@@ -198,10 +189,15 @@ void TGlimraLib::GenerateStones(const FactoryCounts& factory) {
 void TGlimraLib::LoadFromFile() {
     FBadDLL = true;
     if (!platform::FileExists(ResourceLibraryPath)) return;
-    // A file that is there but is no loadable library counts as missing.
-    if (!FactoryResourcePass(ResourceLibraryPath).IsLoaded()) return;
-    FBadDLL = false;
-    const FactoryCounts factory = LoadFactoryCatalog();
+    FactoryCounts factory;
+    {
+        // A file that is there but is no loadable library counts as missing.
+        // The library is let go before the user files are read.
+        const FactoryResourcePass pass(ResourceLibraryPath);
+        if (!pass.IsLoaded()) return;
+        FBadDLL = false;
+        factory = LoadFactoryCatalog(pass);
+    }
     LoadUserFiles();
     if (const auto bytes = ReadWholeFile(StonesCatFileName)) {
         for (const TOneStone& r : ReadStonesFile(*bytes)) AddStone(r);

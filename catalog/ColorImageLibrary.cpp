@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// String IDs of one factory list sit 1000 apart.
-constexpr int FactoryListCapacity = 1000;
 constexpr std::size_t ImageFolderLength = 21;  // "C:\Vorta\Glimra3\img\"
 
 template <typename Decode>
@@ -37,8 +35,13 @@ std::optional<platform::JpegImage> DecodeOrNothing(auto decode, int width, int h
     }
 }
 
+// The extension as Windows sees it: from the last dot on, so a file named
+// only ".jpg" has one (std::filesystem would call it a stem).
 bool HasJpgExtension(const fs::path& file) {
-    std::string extension = file.extension().string();
+    const std::string name = file.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = name.substr(dot);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
     return extension == ".JPG";
@@ -114,7 +117,7 @@ TColorImageLibrary LoadColorImageLibrary(int pictureWidth, int pictureHeight) {
 
     if (platform::FileExists(ResourceLibraryPath)) {
         const FactoryResourcePass pass(ResourceLibraryPath);
-        const int count = std::clamp(pass.ReadStringResourceInt(11000), 0, FactoryListCapacity);
+        const int count = pass.ReadListCount(11000);
         for (int i = 0; i < count; ++i) {
             const std::string name = pass.ReadStringResource(12001 + i);
             const std::string caption = pass.ReadStringResource(11001 + i);

@@ -1,5 +1,7 @@
 #include "catalog/FactoryResources.h"
 
+#include <algorithm>
+
 #include "platform/Ansi.h"
 #include "platform/IntegerText.h"
 #include "platform/WinPath.h"
@@ -20,6 +22,10 @@ std::string FactoryResourcePass::ReadStringResource(int id) const {
 
 int FactoryResourcePass::ReadStringResourceInt(int id) const {
     return StringResourceToInt(ReadStringResource(id));
+}
+
+int FactoryResourcePass::ReadListCount(int id) const {
+    return std::clamp(ReadStringResourceInt(id), 0, FactoryListCapacity);
 }
 
 std::optional<std::vector<std::uint8_t>> FactoryResourcePass::ReadRawData(std::string_view name) const {

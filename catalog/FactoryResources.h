@@ -17,6 +17,10 @@ namespace glimra::catalog {
 // terminator.
 inline constexpr int StringBufferChars = 255;
 
+// String IDs of one factory list sit 1000 apart, so no list can hold more
+// items; a damaged count cannot make a loader spin through millions.
+inline constexpr int FactoryListCapacity = 1000;
+
 class FactoryResourcePass {
 public:
     // Opens the library at windowsPath ("C:\Vorta\Glimra3\DLL\QXx64.dll").
@@ -33,6 +37,9 @@ public:
     // The text of string id as an integer (decimal, or hexadecimal after a
     // leading "$"); -1 when empty or no number.
     int ReadStringResourceInt(int id) const;
+    // The item count of a factory list stored at id: 0 when missing or no
+    // number, at most FactoryListCapacity.
+    int ReadListCount(int id) const;
     // The bytes of the raw-data resource called name (Windows-1252 text,
     // matched without regard to case); nothing when missing.
     std::optional<std::vector<std::uint8_t>> ReadRawData(std::string_view name) const;

@@ -21,9 +21,39 @@ typename List::value_type CopyAt(const List& list, int item) {
     return list[static_cast<std::size_t>(item)];
 }
 
+// A record holds short texts only: longer ones are cut as they are stored.
+TOneSeries Stored(TOneSeries r) {
+    r.Name = ToShortText(std::move(r.Name));
+    return r;
+}
+TOneSize Stored(TOneSize r) {
+    r.Name = ToShortText(std::move(r.Name));
+    return r;
+}
+TOneColor Stored(TOneColor r) {
+    r.Name = ToShortText(std::move(r.Name));
+    r.JPGName = ToShortText(std::move(r.JPGName));
+    return r;
+}
+TOneStone Stored(TOneStone r) {
+    r.Memo = ToShortText(std::move(r.Memo));  // the rebuilt Name has no limit
+    return r;
+}
+TOneTexture Stored(TOneTexture r) {
+    r.Name = ToShortText(std::move(r.Name));
+    r.PNGName = ToShortText(std::move(r.PNGName));
+    return r;
+}
+TOneModel Stored(TOneModel r) {
+    r.Name = ToShortText(std::move(r.Name));
+    r.PNGName = ToShortText(std::move(r.PNGName));
+    r.AIName = ToShortText(std::move(r.AIName));
+    return r;
+}
+
 template <typename List>
 void StoreAt(List& list, int item, const typename List::value_type& value) {
-    if (ValidPosition(list, item)) list[static_cast<std::size_t>(item)] = value;
+    if (ValidPosition(list, item)) list[static_cast<std::size_t>(item)] = Stored(value);
 }
 
 // Table length covering the largest ID and every record, so no record is lost
@@ -112,27 +142,27 @@ TOneColor TGlimraLib::GetColorByStoneID(int StoneID) const {
 }
 
 void TGlimraLib::AddSeries(const TOneSeries& Value) {
-    FSeriesList.push_back(Value);
+    FSeriesList.push_back(Stored(Value));
     FSeriesListMaxID = std::max(FSeriesListMaxID, Value.ID);
 }
 
 void TGlimraLib::AddSize(const TOneSize& Value) {
-    FSizesList.push_back(Value);
+    FSizesList.push_back(Stored(Value));
     FSizesListMaxID = std::max(FSizesListMaxID, Value.ID);
 }
 
 void TGlimraLib::AddColor(const TOneColor& Value) {
-    FColorsList.push_back(Value);
+    FColorsList.push_back(Stored(Value));
     FColorsListMaxID = std::max(FColorsListMaxID, Value.ID);
 }
 
 void TGlimraLib::AddStone(const TOneStone& Value) {
-    FStonesList.push_back(Value);
+    FStonesList.push_back(Stored(Value));
     FStonesListMaxID = std::max(FStonesListMaxID, Value.ID);
 }
 
-void TGlimraLib::AddTexture(const TOneTexture& Value) { FTexturesList.push_back(Value); }
-void TGlimraLib::AddModel(const TOneModel& Value) { FModelsList.push_back(Value); }
+void TGlimraLib::AddTexture(const TOneTexture& Value) { FTexturesList.push_back(Stored(Value)); }
+void TGlimraLib::AddModel(const TOneModel& Value) { FModelsList.push_back(Stored(Value)); }
 
 void TGlimraLib::RemoveSeries(int ItemIndex) {
     if (!ValidPosition(FSeriesList, ItemIndex)) return;

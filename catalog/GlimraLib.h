@@ -18,6 +18,8 @@ namespace glimra::catalog {
 
 // Raised by SaveToFile when the catalog cannot be stored; the files on disk
 // are then left as they were.
+class FactoryResourcePass;
+
 class CatalogFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -133,7 +135,7 @@ private:
         int Sizes = 0;
         int Colors = 0;
     };
-    FactoryCounts LoadFactoryCatalog();
+    FactoryCounts LoadFactoryCatalog(const FactoryResourcePass& pass);
     void LoadUserFiles();
     void GenerateStones(const FactoryCounts& factory);
     void RebuildSizesOrder();

@@ -35,13 +35,14 @@ protected:
         fs::create_directories(file.parent_path());
         Solid(64, 40, rgb).SaveToFile(file);
     }
-    // The image folder: two pictures at the top, one in a subfolder, one
+    // The image folder: three pictures at the top, one in a subfolder, one
     // broken, files that are no ".jpg", and a link back to the folder.
     void MakeImageFolder() {
         Jpeg(Img() / "a.jpg", Red);
         Jpeg(Img() / "B.JPG", Green);
         Jpeg(Img() / "sub" / "x.Jpg", Blue);
         Jpeg(Img() / "skip.jpeg", Red);
+        Jpeg(Img() / ".jpg", Green);  // all extension, as Windows sees it
         WriteBytes(std::string(ImageFolder) + "broken.jpg", {0xFF, 0xD8, 0xFF, 0x00, 'n', 'o'});
         WriteBytes(std::string(ImageFolder) + "notes.txt", {'x'});
         fs::create_directory_symlink(Img(), Img() / "loop");
@@ -80,6 +81,7 @@ TEST_F(ColorImages, ResourceImagesComeFirstThenTheFolderDepthFirst) {
         {"Ruby", true, "JpgImageRuby", 0, Red},
         {"Opal", true, "JpgImageOpal", 1, White},  // undecodable: blank
         {"Onyx", true, "JpgImageOnyx", 2, White},  // missing: blank
+        {".jpg", false, ".jpg", 5, Green},
         {"a.jpg", false, "a.jpg", 6, Red},
         {"B.JPG", false, "B.JPG", 6, Green},
         {"broken.jpg", false, "broken.jpg", 11, White},

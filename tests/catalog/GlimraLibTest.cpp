@@ -104,6 +104,32 @@ TEST_F(SmallCatalog, PositionAccessorsCopyAndIgnoreBadPositions) {
     EXPECT_EQ(5, lib.GetStonesCount());
 }
 
+TEST_F(SmallCatalog, StoredTextsAreCutTo255Bytes) {
+    const std::string longText(300, 'n');
+    const std::string cut(255, 'n');
+    lib.AddSeries(Series(3, longText));
+    lib.SetSize(0, Size(1, 1, longText, 2.0));
+    TOneColor color = Color(2, 1, longText, 0);
+    color.JPGName = longText;
+    lib.SetColorByID(2, color);
+    TOneStone stone = lib.GetStonebyID(1);
+    stone.Memo = longText;
+    lib.SetStonebyID(1, stone);
+    lib.AddTexture({1, longText, longText});
+    lib.AddModel({1, longText, longText, longText});
+    lib.SortCatalog();
+
+    EXPECT_EQ(cut, lib.GetSeries(2).Name);
+    EXPECT_EQ(cut, lib.GetSizeByID(1).Name);
+    EXPECT_EQ(cut, lib.GetColorByID(2).Name);
+    EXPECT_EQ(cut, lib.GetColorByID(2).JPGName);
+    EXPECT_EQ(cut, lib.GetStonebyID(1).Memo);
+    EXPECT_EQ(cut, lib.GetTexture(0).PNGName);
+    EXPECT_EQ(cut, lib.GetModel(0).AIName);
+    // The rebuilt stone name joins whole short texts and has no limit.
+    EXPECT_EQ("Red, " + cut + ", Crystal", lib.GetStonebyID(1).Name);
+}
+
 TEST_F(SmallCatalog, TexturesAndModelsKeepOrderAndNoLargestID) {
     lib.AddTexture({7, "Wave", "PngWave"});
     lib.AddModel({3, "Heart", "PngHeart", "AiHeart"});

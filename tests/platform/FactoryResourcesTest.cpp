@@ -72,7 +72,9 @@ TEST_P(FactoryLibrary, EveryColourHasAValueAndADecodableSwatch) {
     for (int i = 0; i < colours; ++i) {
         SCOPED_TRACE("colour " + std::to_string(i));
         EXPECT_EQ(pass.ReadStringResourceInt(13001 + i), i + 1);
-        EXPECT_GE(StringResourceToInt("$" + pass.ReadStringResource(14001 + i)), 0);
+        std::string hexColour = "$";
+        hexColour += pass.ReadStringResource(14001 + i);
+        EXPECT_GE(StringResourceToInt(hexColour), 0);
         const std::string image = pass.ReadStringResource(12001 + i);
         EXPECT_GT(image.size(), 8u);
         EXPECT_EQ(image.substr(0, 8), "JpgImage");
