@@ -1,12 +1,24 @@
-// The stand-in host's desktop program.
+// The stand-in host's desktop program: drawhost [drawing.svg] [--plugin library.so]
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+
+#include "drawhost/Application.h"
+#include "drawhost/app/HostWindow.h"
+#include "platform/ui/QtMessageService.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("drawhost");
-    window.resize(1000, 700);
+    QApplication qt(argc, argv);
+    glimra::platform::InstallWindowLayer();
+    auto application = glimra::drawhost::Application::Create();
+    glimra::drawhost::app::HostWindow window(application);
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--plugin" && i + 1 < args.size()) {
+            window.SetPluginLibrary(args[++i].toStdString());
+        } else {
+            window.OpenFile(args[i].toStdString());
+        }
+    }
     window.show();
-    return app.exec();
+    return qt.exec();
 }

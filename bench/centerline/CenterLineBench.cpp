@@ -1,0 +1,229 @@
+// Center-line tracing of glyphs, a ring and a dense hatch, beside a plain
+// skeletonization of the same rasters by scikit-image.
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainterPath>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <string>
+
+#include "centerline/CenterLine.h"
+#include "shapes/OnePath.h"
+#include "shapes/OneSegment.h"
+
+namespace {
+
+using glimra::centerline::CenterLineTracer;
+using glimra::shapes::TOneCurveNew;
+using glimra::shapes::TOnePathNew;
+using glimra::shapes::TOneSegmentNew;
+using Polygon = std::vector<std::pair<double, double>>;
+
+void AddPolygon(TOneCurveNew& curve, const Polygon& points) {
+    TOnePathNew path;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto& a = points[i];
+        const auto& b = points[(i + 1) % points.size()];
+        if (a == b) continue;
+        TOneSegmentNew segment;
+        segment.SetAsLine(a.first, a.second, b.first, b.second);
+        path.AddSegment(segment);
+    }
+    path.SetFClosed(true);
+    curve.AddPath(path);
+}
+
+Polygon Circle(double r, bool clockwise) {
+    Polygon points;
+    for (int i = 0; i < 128; ++i) {
+        const double a = 2 * std::numbers::pi * i / 128 * (clockwise ? -1 : 1);
+        points.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return points;
+}
+
+Polygon Square(double left, double bottom, double size, bool clockwise) {
+    Polygon p{{left, bottom}, {left, bottom + size}, {left + size, bottom + size}, {left + size, bottom}};
+    if (clockwise) std::reverse(p.begin(), p.end());
+    return p;
+}
+
+TOneCurveNew TextLine() {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(40);
+    QPainterPath text;
+    text.addText(0, 0, font, "Glimra 3 center");
+    TOneCurveNew curve;
+    for (const QPolygonF& polygon : text.toSubpathPolygons()) {
+        Polygon points;
+        // Document Y grows upwards; drop the repeated closing point.
+        for (int i = 0; i + 1 < polygon.size(); ++i) points.emplace_back(polygon[i].x(), -polygon[i].y());
+        if (points.size() >= 3) AddPolygon(curve, points);
+    }
+    curve.ApproximateCurve();
+    return curve;
+}
+
+TOneCurveNew Ring() {
+    TOneCurveNew curve;
+    AddPolygon(curve, Circle(50, false));
+    AddPolygon(curve, Circle(38, true));
+    curve.ApproximateCurve();
+    return curve;
+}
+
+// A square grid of bars: one outline with 12 x 12 square holes.
+TOneCurveNew DenseHatch() {
+    TOneCurveNew curve;
+    const int holes = 12;
+    const double bar = 2.5, cell = 8;
+    AddPolygon(curve, Square(0, 0, holes * cell + bar, false));
+    for (int r = 0; r < holes; ++r)
+        for (int c = 0; c < holes; ++c) AddPolygon(curve, Square(bar + c * cell, bar + r * cell, cell - bar, true));
+    curve.ApproximateCurve();
+    return curve;
+}
+
+const std::map<std::string, TOneCurveNew>& Shapes() {
+    static const std::map<std::string, TOneCurveNew> shapes{
+        {"text_line", TextLine()}, {"ring", Ring()}, {"dense_hatch", DenseHatch()}};
+    return shapes;
+}
+
+// Seconds that scikit-image needs to skeletonize every group raster of the shape.
+double SkeletonizeSeconds(const std::string& name, const TOneCurveNew& curve) {
+    const auto dir = std::filesystem::temp_directory_path() / ("glimra_centerline_bench_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int index = 0;
+    for (auto& group : glimra::centerline::CenterLineGroups(curve)) {
+        CenterLineTracer t;
+        t.InitCenterLine();
+        t.TraceInput = std::move(group);
+        if (!t.RasterizeCurve()) continue;
+        const auto file = dir / ("group" + std::to_string(index++) + "_" + std::to_string(t.GridWidth) + "x" +
+                                 std::to_string(t.GridHeight) + ".raw");
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(t.GridRaster.data()), static_cast<std::streamsize>(t.GridRaster.size()));
+    }
+    const std::string command = std::string("/usr/bin/python3 ") + GLIMRA_SKELETONIZE_SCRIPT + " " + dir.string();
+    double seconds = -1;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe))
+            if (std::sscanf(line, "seconds=%lf", &seconds) == 1) break;
+        pclose(pipe);
+    }
+    std::filesystem::remove_all(dir);
+    return seconds;
+}
+
+void BM_GetCenterLine(benchmark::State& state, const std::string& name) {
+    const TOneCurveNew& curve = Shapes().at(name);
+    int paths = 0, nodes = 0, outside = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto result = glimra::centerline::GetCenterLine(curve, [] {});
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        paths = result->PathCount();
+        nodes = outside = 0;
+        TOneCurveNew shape(curve);
+        for (int p = 0; p < result->PathCount(); ++p)
+            for (int k = 0; k < result->GetPath(p).SegmentCount(); ++k) {
+                const auto& node = result->GetPath(p).GetSegment(k).EndNode();
+                ++nodes;
+                if (!shape.IsPointInsideCurve(node.X, node.Y)) ++outside;
+            }
+        state.ResumeTiming();
+    }
+    static std::map<std::string, double> skeletonize;
+    if (!skeletonize.count(name)) skeletonize[name] = SkeletonizeSeconds(name, curve);
+    const double perRun = seconds / static_cast<double>(state.iterations());
+    state.counters["paths"] = paths;
+    state.counters["nodes"] = nodes;
+    state.counters["nodes_outside"] = outside;
+    state.counters["groups"] = static_cast<double>(glimra::centerline::CenterLineGroups(curve).size());
+    state.counters["skimage_ms"] = skeletonize[name] * 1000;
+    state.counters["tracer_over_skimage"] = skeletonize[name] > 0 ? perRun / skeletonize[name] : 0;
+}
+
+// Milliseconds per stage over all groups of the shape, as counters.
+void BM_StageTimes(benchmark::State& state, const std::string& name) {
+    const TOneCurveNew& curve = Shapes().at(name);
+    std::vector<double> stageSeconds(18, 0);
+    for (auto _ : state) {
+        for (auto& group : glimra::centerline::CenterLineGroups(curve)) {
+            CenterLineTracer t;
+            t.InitCenterLine();
+            t.TraceInput = std::move(group);
+            for (int stage = 0; stage < 18; ++stage) {
+                const auto start = std::chrono::steady_clock::now();
+                const int go = t.RunCenterLineStage(stage);
+                stageSeconds[stage] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (go != 1) break;
+            }
+        }
+    }
+    for (int stage = 0; stage < 18; ++stage)
+        if (stageSeconds[stage] * 1000 / static_cast<double>(state.iterations()) >= 0.5)
+            state.counters["stage" + std::to_string(stage) + "_ms"] =
+                stageSeconds[stage] * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_StageTimes, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StageTimes, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_GetCenterLine, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GetCenterLine, ring, std::string("ring"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GetCenterLine, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
+
+// Stage 5 on scattered skeleton points more than 7 cells apart, so that every
+// link is scored: linking keeps the nearest linked point of every unlinked
+// one up to date, so the pair search grows with the square of the point count
+// rather than its cube.
+void BM_BuildPixelGraph(benchmark::State& state) {
+    const int spacing = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CenterLineTracer t;
+        t.InitCenterLine();
+        // Pin holes every 12 cells keep the inscribed radii stroke-sized.
+        std::vector<uint8_t> raster(300 * 300, 1);
+        for (int r = 6; r < 300; r += 12)
+            for (int c = 6; c < 300; c += 12) raster[r * 300 + c] = 0;
+        t.SetGrid(300, 300, std::move(raster));
+        t.CellBox = glimra::centerline::TCellBox{290, 290, 10, 10};
+        int points = 0;
+        for (int r = 10; r <= 290; r += spacing)
+            for (int c = 10; c <= 290; c += spacing) {
+                t.SetKind(r, c, (r + c) % 3 == 0 ? 5 : 1);
+                ++points;
+            }
+        state.counters["points"] = points;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(t.BuildPixelGraph());
+    }
+    state.SetComplexityN(static_cast<int64_t>((280 / spacing + 1) * (280 / spacing + 1)));
+}
+BENCHMARK(BM_BuildPixelGraph)->Arg(40)->Arg(20)->Arg(14)->Arg(10)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+// Writing many stones inside one command group and stepping back: both
+// must stay linear in the number of shapes.
+#include <benchmark/benchmark.h>
+
+#include "drawhost/Application.h"
+#include "hostapi/HostApi.h"
+
+namespace {
+
+using namespace glimra;
+using namespace glimra::hostapi;
+
+// A round stone of diameter 2 at (X, Y), drawn as a stone writer would.
+void WriteStone(const IVGApplicationPtr& app, const IVGDocumentPtr& document, const IVGColorPtr& colour, double x,
+                double y) {
+    const double r = 1.0, k = 0.5523 * r;
+    IVGCurvePtr curve = app->NewCurveObject(document);
+    IVGSubPathPtr path = curve->NewSubPathAt(x + r, y);
+    path->BezierTo(x, y + r, x + r, y + k, x + k, y + r, 0);
+    path->BezierTo(x - r, y, x - k, y + r, x - r, y + k, 0);
+    path->BezierTo(x, y - r, x - r, y - k, x - k, y - r, 0);
+    path->BezierTo(x + r, y, x + k, y - r, x + r, y - k, 0);
+    IVGShapePtr stone = document->CurrentLayerGet()->NewCurveShape(curve);
+    stone->LabelSet(L"QX-00A103");
+    stone->FillObjectGet()->SolidPaint(colour);
+    stone->OutlineObjectGet()->NoLine();
+    stone->SelectionAdd();
+}
+
+void WriteStonesAndStepBack(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = drawhost::Application::Create();
+        auto document = app->NewDocument();
+        IVGColorPtr colour = app->NewRGBColour(200, 30, 30);
+        state.ResumeTiming();
+
+        document->UndoGroupOpen(L"Glimra3");
+        for (int i = 0; i < count; ++i) WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5);
+        document->UndoGroupClose();
+        document->StepsBack(1);
+
+        state.PauseTiming();
+        if (document->SearchShapesGet()->CountGet() != 0) state.SkipWithError("stones left after stepping back");
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+    state.counters["stones/s"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(WriteStonesAndStepBack)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Stepping back alone.
+void StepBackStones(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = drawhost::Application::Create();
+        auto document = app->NewDocument();
+        IVGColorPtr colour = app->NewRGBColour(200, 30, 30);
+        document->UndoGroupOpen(L"Glimra3");
+        for (int i = 0; i < count; ++i) WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5);
+        document->UndoGroupClose();
+        state.ResumeTiming();
+        document->StepsBack(1);
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(StepBackStones)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Duplicating every stone of a full layer, as the selection reader does
+// with every selected shape: each copy lands above its original, so the
+// places in the stacking must not be searched again for every copy.
+void CopyEveryStone(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = drawhost::Application::Create();
+        auto document = app->NewDocument();
+        IVGColorPtr colour = app->NewRGBColour(200, 30, 30);
+        document->UndoGroupOpen(L"Glimra3");
+        for (int i = 0; i < count; ++i) WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5);
+        document->UndoGroupClose();
+        IVGShapesPtr stones = app->SelectionAsShapeGet()->ChildShapesGet();
+        state.ResumeTiming();
+
+        document->UndoGroupOpen(L"Glimra3");
+        for (int i = 1; i <= count; ++i) stones->ItemAt(i)->CopyWithOffset(0.0, 0.0);
+        document->UndoGroupClose();
+        document->StepsBack(1);
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(CopyEveryStone)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

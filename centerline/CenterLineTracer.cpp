@@ -1,0 +1,331 @@
+#include "centerline/CenterLineTracer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+namespace glimra::centerline {
+
+TraceNode MakeGridNode(double x, double y) { return TraceNode{x, y}; }
+
+void CandidateList::Offer(int point, int distSqr) {
+    if (static_cast<int>(entries_.size()) < Capacity) {
+        entries_.push_back({point, distSqr});
+        return;
+    }
+    // The newcomer walks the full list and trades places with every entry
+    // farther than the one it carries; the one carried off the end is dropped.
+    Entry carried{point, distSqr};
+    for (Entry& e : entries_) {
+        if (e.distSqr > carried.distSqr) std::swap(e, carried);
+    }
+}
+
+bool CandidateList::CouldTake(int distSqr) const {
+    if (static_cast<int>(entries_.size()) < Capacity) return true;
+    for (const Entry& e : entries_)
+        if (e.distSqr > distSqr) return true;
+    return false;
+}
+
+void CenterLineTracer::InitCenterLine() {
+    Polys.clear();
+    SkelEdges.clear();
+    GridRaster.clear();
+    SkelKinds.clear();
+    SkelPoints.clear();
+    SkelLines.clear();
+    LineMembers.clear();
+    LonePoints.clear();
+    TraceOutput.clear();
+    GridWidth = 0;
+    GridHeight = 0;
+    GridMaxWidth = 300;
+    GridMaxHeight = GridMaxWidth;
+    CellBox = TCellBox{};
+    radiusCache_.clear();
+}
+
+void CenterLineTracer::SetGrid(int width, int height, std::vector<uint8_t> raster) {
+    GridWidth = width;
+    GridHeight = height;
+    raster.resize(static_cast<size_t>(width) * height, 0);
+    GridRaster = std::move(raster);
+    SkelKinds.assign(GridRaster.size(), 0);
+    radiusCache_.assign(GridRaster.size(), -1.0);
+}
+
+int CenterLineTracer::RunCenterLineStage(int stage) {
+    switch (stage) {
+    case 0:
+        return RasterizeCurve() ? 1 : -1;
+    case 1:
+        FindCellBox();
+        if (CellBox.maxrow == -1 || CellBox.maxcol == -1 || CellBox.minrow == -1 || CellBox.mincol == -1) return -1;
+        if (CellBox.maxrow >= GridHeight - 1 || CellBox.maxcol >= GridWidth - 1 || CellBox.minrow <= 0 ||
+            CellBox.mincol <= 0)
+            return -1;
+        return 1;
+    case 2:
+        ThinRaster();
+        return 1;
+    case 3:
+        NarrowSkeleton();
+        return 1;
+    case 4:
+        ClearDenseRings();
+        return 1;
+    case 5:
+        BuildPixelGraph();
+        return 1;
+    case 6:
+        LinkLeafEnds();
+        return SkelEdges.empty() ? -1 : 1;
+    case 7:
+        PruneCornerSpurs();
+        return SkelEdges.empty() ? -1 : 1;
+    case 8:
+        MergeJunctions();
+        return SkelEdges.empty() ? -1 : 1;
+    case 9:
+        BuildPixelGraph();
+        return 1;
+    case 10:
+        LinkLeafEnds();
+        return 1;
+    case 11:
+        BuildLines();
+        return 1;
+    case 12:
+        RepairJunctions();
+        SnapNearLineEnds();
+        return 1;
+    case 13:
+        SimplifyLines();
+        return 1;
+    case 14:
+        EmptyStage();
+        return 1;
+    case 15:
+        ResampleLines();
+        return 1;
+    case 16:
+        FitPolynomials();
+        return 1;
+    case 17:
+        PolynomialsToCurve();
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+void CenterLineTracer::SetKind(int row, int col, int kind) {
+    if (InGrid(row, col)) SkelKinds[Index(row, col)] = static_cast<uint8_t>(kind);
+}
+
+bool CenterLineTracer::InCellBox(int row, int col) const {
+    return row >= CellBox.minrow && row <= CellBox.maxrow && col >= CellBox.mincol && col <= CellBox.maxcol;
+}
+
+namespace {
+int GridValue(const std::vector<uint8_t>& grid, int width, int height, int row, int col) {
+    if (row < 0 || col < 0 || row >= height || col >= width) return 0;
+    return grid[static_cast<size_t>(row) * width + col] & 3;
+}
+}  // namespace
+
+int CenterLineTracer::CountNeighbours4(const std::vector<uint8_t>& grid, int row, int col) const {
+    return GridValue(grid, GridWidth, GridHeight, row - 1, col) + GridValue(grid, GridWidth, GridHeight, row + 1, col) +
+           GridValue(grid, GridWidth, GridHeight, row, col - 1) + GridValue(grid, GridWidth, GridHeight, row, col + 1);
+}
+
+int CenterLineTracer::CountNeighbours8(const std::vector<uint8_t>& grid, int row, int col) const {
+    int sum = 0;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc)
+            if (dr != 0 || dc != 0) sum += GridValue(grid, GridWidth, GridHeight, row + dr, col + dc);
+    return sum;
+}
+
+int CenterLineTracer::CountRingNeighbours(const std::vector<uint8_t>& grid, int row, int col) const {
+    int sum = 0;
+    for (int dr = -2; dr <= 2; ++dr)
+        for (int dc = -2; dc <= 2; ++dc) {
+            if (dr == 0 && dc == 0) continue;
+            if (std::abs(dr) == 2 && std::abs(dc) == 2) continue;
+            sum += GridValue(grid, GridWidth, GridHeight, row + dr, col + dc);
+        }
+    return sum;
+}
+
+bool CenterLineTracer::IsEndPoint(const std::vector<uint8_t>& grid, int row, int col) const {
+    if (GridValue(grid, GridWidth, GridHeight, row, col) == 0) return true;
+    // 1: the cell equals 1; 0: it is 0 or outside the box; 2: anything.
+    // Only three turns of each template: a line end opening to the left is
+    // never an end point.
+    static constexpr int Templates[6][3][3] = {
+        {{0, 2, 2}, {0, 1, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 1, 2}, {0, 0, 2}}, {{0, 0, 0}, {0, 1, 0}, {2, 2, 0}},
+        {{2, 2, 0}, {0, 1, 0}, {0, 0, 0}}, {{0, 0, 2}, {0, 1, 2}, {0, 0, 0}}, {{0, 0, 0}, {0, 1, 0}, {0, 2, 2}},
+    };
+    for (const auto& tpl : Templates) {
+        bool match = true;
+        for (int r = 0; r < 3 && match; ++r)
+            for (int c = 0; c < 3 && match; ++c) {
+                const int want = tpl[r][c];
+                if (want == 2) continue;
+                const int rr = row - 1 + r, cc = col - 1 + c;
+                const int v = InCellBox(rr, cc) ? GridValue(grid, GridWidth, GridHeight, rr, cc) : 0;
+                if (want == 1 ? v != 1 : v != 0) match = false;
+            }
+        if (match) return true;
+    }
+    return false;
+}
+
+int CenterLineTracer::CellDistSqr(const Cell& a, const Cell& b) {
+    const int dr = a.row - b.row, dc = a.col - b.col;
+    return dr * dr + dc * dc;
+}
+
+double CenterLineTracer::CellDist(const Cell& a, const Cell& b) { return std::sqrt(static_cast<double>(CellDistSqr(a, b))); }
+
+namespace {
+// Sample i of S on the segment a-b, the quotient taken as a double.
+Cell SegmentSample(const Cell& a, const Cell& b, int i, int steps) {
+    const double fr = a.row + static_cast<double>(b.row - a.row) * i / steps;
+    const double fc = a.col + static_cast<double>(b.col - a.col) * i / steps;
+    return Cell{static_cast<int>(std::trunc(fr)), static_cast<int>(std::trunc(fc))};
+}
+int ChebyshevSteps(const Cell& a, const Cell& b) { return std::max(std::abs(b.row - a.row), std::abs(b.col - a.col)); }
+}  // namespace
+
+bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
+    const int steps = ChebyshevSteps(a, b);
+    for (int i = 1; i < steps; ++i) {
+        const Cell s = SegmentSample(a, b, i, steps);
+        if (RasterAt(s.row, s.col) == 0) return false;
+    }
+    return true;
+}
+
+bool CenterLineTracer::IsCircleInside(const Cell& c, double radius) const {
+    int x = static_cast<int>(std::nearbyint(radius));
+    const int d = static_cast<int>(std::nearbyint(radius * radius));
+    int e = x * x - x;
+    int y = 0;
+    auto setAt = [&](int r, int col) { return RasterAt(r, col) == 1; };
+    while (y <= x) {
+        if (!(setAt(c.row + x, c.col + y) && setAt(c.row + x, c.col - y) && setAt(c.row - x, c.col + y) &&
+              setAt(c.row - x, c.col - y) && setAt(c.row + y, c.col + x) && setAt(c.row + y, c.col - x) &&
+              setAt(c.row - y, c.col + x) && setAt(c.row - y, c.col - x)))
+            return false;
+        ++y;
+        if (d - 2 * y + 1 <= e) {
+            --x;
+            e -= 2 * x;
+        }
+    }
+    return true;
+}
+
+double CenterLineTracer::InscribedRadius(const Cell& c) const {
+    const bool cached = InGrid(c.row, c.col) && radiusCache_.size() == GridRaster.size();
+    if (cached) {
+        const double known = radiusCache_[Index(c.row, c.col)];
+        if (known >= 0) return known;
+    }
+    double passed = 0.1;
+    double r = 0.1;
+    while (IsCircleInside(c, r)) {
+        passed = r;
+        r += 1.0;
+    }
+    if (cached) radiusCache_[Index(c.row, c.col)] = passed;
+    return passed;
+}
+
+double CenterLineTracer::MinRadiusAlong(const Cell& a, const Cell& b) const {
+    if (a == b) return 0;
+    const int steps = ChebyshevSteps(a, b);
+    double smallest = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double r = InscribedRadius(SegmentSample(a, b, i, steps));
+        if (i == 0 || r < smallest) smallest = r;
+    }
+    return smallest;
+}
+
+double CenterLineTracer::VertexAngle(const Cell& a, const Cell& v, const Cell& b) {
+    if (a == v || b == v) return 0;
+    const double ur = a.row - v.row, uc = a.col - v.col;
+    const double wr = b.row - v.row, wc = b.col - v.col;
+    const double cosine = (ur * wr + uc * wc) / (std::sqrt(ur * ur + uc * uc) * std::sqrt(wr * wr + wc * wc));
+    if (cosine > 0.999) return 0;
+    if (cosine < -0.999) return 180;
+    return std::acos(cosine) * 180.0 / std::numbers::pi;
+}
+
+bool CenterLineTracer::HasShorterPath(int from, int to, double limit) const {
+    // The search is monotone in the length walked so far: a way that fails
+    // from a point with some length also fails with any greater length. The
+    // smallest failing length per (point, avoided point) prunes repeats.
+    std::unordered_map<int64_t, double> failedAt;
+    const int64_t stride = static_cast<int64_t>(SkelPoints.size()) + 1;
+    std::function<bool(int, int, double, bool)> search = [&](int f, int avoid, double length, bool first) -> bool {
+        const int64_t key = static_cast<int64_t>(f) * stride + (avoid + 1);
+        if (!first) {
+            auto it = failedAt.find(key);
+            if (it != failedAt.end() && length >= it->second) return false;
+        }
+        auto touchesAvoid = [&](const PointPair& e) { return !first && (e.first == avoid || e.last == avoid); };
+        for (const PointPair& e : SkelEdges) {
+            if (((e.first == f && e.last == to) || (e.first == to && e.last == f)) && !touchesAvoid(e)) {
+                return length + CellDist(SkelPoints[e.first], SkelPoints[e.last]) < limit;
+            }
+        }
+        for (const PointPair& e : SkelEdges) {
+            if (e.first != f && e.last != f) continue;
+            if (touchesAvoid(e)) continue;
+            const double step = CellDist(SkelPoints[e.first], SkelPoints[e.last]);
+            if (!(length + step < limit)) continue;
+            const int other = e.first == f ? e.last : e.first;
+            if (search(other, f, length + step, false)) return true;
+        }
+        if (!first) {
+            auto [it, inserted] = failedAt.emplace(key, length);
+            if (!inserted) it->second = std::min(it->second, length);
+        }
+        return false;
+    };
+    return search(from, -1, 0.0, true);
+}
+
+bool CenterLineTracer::OccursOnceInLines(int point) const {
+    int count = 0;
+    for (const PointPair& l : SkelLines) {
+        if (l.first == point) ++count;
+        if (l.last == point) ++count;
+        if (count > 1) return false;
+    }
+    return true;
+}
+
+bool CenterLineTracer::OccursOnceInEdges(int point) const {
+    int count = 0;
+    for (const PointPair& e : SkelEdges) {
+        if (e.first == point) ++count;
+        if (e.last == point) ++count;
+        if (count > 1) return false;
+    }
+    return true;
+}
+
+void CenterLineTracer::LinkPoint(int point) {
+    Cell c = SkelPoints[point];
+    const int k = KindAt(c);
+    SetKind(c, k == KindPoint ? KindLinkedPoint : k == KindTip ? KindLinkedTip : KindLinkedJunction);
+}
+
+}  // namespace glimra::centerline

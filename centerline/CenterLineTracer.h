@@ -1,0 +1,223 @@
+#pragma once
+// The center-line tracer: one group of closed paths (an outer path and its
+// holes) is drawn into a square raster, thinned to a skeleton, turned into a
+// graph of points, edges and lines, repaired and fitted with cubic pieces.
+// Every stage is one method over the state below; the visiting orders and
+// first-found rules of the stages decide the result, so they are kept exactly.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace glimra::centerline {
+
+struct TraceNode {
+    double X = 0;
+    double Y = 0;
+};
+
+TraceNode MakeGridNode(double x, double y);
+
+struct TraceBox {
+    double Left = 2147483647.0;
+    double Top = -2147483647.0;
+    double Right = -2147483647.0;
+    double Bottom = 2147483647.0;
+};
+
+// One path handed to the tracer: the approximation nodes of its segments and
+// its bounding box. Stage 0 rewrites the nodes in place.
+struct TracePath {
+    std::vector<std::vector<TraceNode>> Segments;
+    TraceBox BoundBox;
+};
+
+// One cubic piece of a traced path; grid cells until the driver maps it back.
+struct TracedSegment {
+    TraceNode StartNode, StartControlNode, EndControlNode, EndNode;
+};
+using TracedPath = std::vector<TracedSegment>;
+
+struct Cell {
+    int row = 0;
+    int col = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+struct TCellBox {
+    int maxrow = -1, maxcol = -1, minrow = -1, mincol = -1;
+};
+
+// An edge or a line: two point indices.
+struct PointPair {
+    int first = 0;
+    int last = 0;
+};
+
+struct LineMember {
+    int line = 0;
+    int point = 0;
+};
+
+struct BezierPoint {
+    double x = 0;  // column
+    double y = 0;  // row
+};
+
+struct Polynomial {
+    int p1 = 0, p2 = 0;
+    BezierPoint cp1, cp2;
+    int PolyOrder = 1;
+    double err_all = 0;
+    double err_max = 0;
+};
+
+// A fixed-capacity list of the nearest candidates (point, squared distance).
+class CandidateList {
+public:
+    static constexpr int Capacity = 7;
+    struct Entry {
+        int point;
+        int distSqr;
+    };
+    void Offer(int point, int distSqr);
+    // False when offering this distance could not change the list, so the
+    // caller may skip testing the candidate.
+    bool CouldTake(int distSqr) const;
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// Skeleton kinds; odd kinds are unlinked.
+enum SkelKind : uint8_t {
+    KindNone = 0,
+    KindPoint = 1,
+    KindLinkedPoint = 2,
+    KindJunction = 3,
+    KindLinkedJunction = 4,
+    KindTip = 5,
+    KindLinkedTip = 6,
+    KindSpur = 7,
+};
+
+class CenterLineTracer {
+public:
+    // Parameters.
+    static constexpr double PolyErrAllLimit = 3.0;
+    static constexpr double PolyErrMaxLimit = 9.0;
+    static constexpr double JunctionLinkFactor = 1.6;
+    static constexpr double JunctionPairFactor = 1.8;
+    static constexpr double LineMeanDevLimit = 0.65;
+    static constexpr double LineMaxDevLimit = 2.0;
+    static constexpr int ChainStepLimit = 6;
+    static constexpr double LongLineRadiusFactor = 2.0;
+    static constexpr int ChainTurnAngle = 110;
+    static constexpr int StraightJoinAngle = 175;
+    // Every set cell keeps this margin from the raster's border.
+    static constexpr int GridMargin = 5;
+
+    // Input and output of one group.
+    std::vector<TracePath> TraceInput;
+    std::vector<TracedPath> TraceOutput;
+
+    // Raster and grid.
+    std::vector<uint8_t> GridRaster;
+    int GridMaxWidth = 300, GridMaxHeight = 300;
+    int GridWidth = 0, GridHeight = 0;
+    double GridScale = 0;
+    int64_t GridOriginX = 0, GridOriginY = 0;
+    TCellBox CellBox;
+    std::vector<uint8_t> SkelKinds;
+
+    // Skeleton graph; the counts are the vector sizes.
+    std::vector<Cell> SkelPoints;
+    std::vector<PointPair> SkelEdges;
+    std::vector<PointPair> SkelLines;
+    std::vector<LineMember> LineMembers;
+    std::vector<Cell> LonePoints;
+    std::vector<Polynomial> Polys;
+
+    // Progress hook of the long loops; shows nothing by default.
+    std::function<void(const std::string&)> LogProgress;
+
+    void InitCenterLine();
+    // Sets a raster of the given size (row-major, 1 inside) and empty kinds.
+    void SetGrid(int width, int height, std::vector<uint8_t> raster);
+    int RunCenterLineStage(int stage);
+
+    // Stages 0 to 4.
+    bool RasterizeCurve();
+    void FindCellBox();
+    void ThinRaster();
+    void NarrowSkeleton();
+    void ClearDenseRings();
+    // Stages 5, 6, 9, 10.
+    int BuildPixelGraph();
+    void LinkLeafEnds();
+    // Stages 7, 8.
+    void PruneCornerSpurs();
+    void MergeJunctions();
+    // Stage 11.
+    void BuildLines();
+    // Stage 12.
+    int RepairJunctions();
+    int SnapNearLineEnds();
+    // Stage 13.
+    void SimplifyLines();
+    // Stages 14 to 17.
+    void EmptyStage() {}
+    void ResampleLines();
+    void FitPolynomials();
+    void PolynomialsToCurve();
+
+    // Grid access; every read outside the grid yields 0.
+    bool InGrid(int row, int col) const { return row >= 0 && col >= 0 && row < GridHeight && col < GridWidth; }
+    int RasterAt(int row, int col) const { return InGrid(row, col) ? GridRaster[Index(row, col)] : 0; }
+    int KindAt(int row, int col) const { return InGrid(row, col) ? SkelKinds[Index(row, col)] : 0; }
+    int KindAt(const Cell& c) const { return KindAt(c.row, c.col); }
+    void SetKind(int row, int col, int kind);
+    void SetKind(const Cell& c, int kind) { SetKind(c.row, c.col, kind); }
+    int PointKind(int point) const { return KindAt(SkelPoints[point]); }
+    bool InCellBox(int row, int col) const;
+
+    // Neighbour sums of (value AND 3) on a byte grid of the raster's size.
+    int CountNeighbours4(const std::vector<uint8_t>& grid, int row, int col) const;
+    int CountNeighbours8(const std::vector<uint8_t>& grid, int row, int col) const;
+    int CountRingNeighbours(const std::vector<uint8_t>& grid, int row, int col) const;
+    bool IsEndPoint(const std::vector<uint8_t>& grid, int row, int col) const;
+
+    // Raster geometry.
+    static int CellDistSqr(const Cell& a, const Cell& b);
+    static double CellDist(const Cell& a, const Cell& b);
+    bool IsSegmentInside(const Cell& a, const Cell& b) const;
+    bool IsCircleInside(const Cell& c, double radius) const;
+    double InscribedRadius(const Cell& c) const;
+    double MinRadiusAlong(const Cell& a, const Cell& b) const;
+    static double VertexAngle(const Cell& a, const Cell& v, const Cell& b);
+    bool HasShorterPath(int from, int to, double limit) const;
+
+    // Line routines.
+    int LineLengthSqr(int line) const;
+    int CountLinePoints(int line) const;
+    int NextStraightVertex(int c, int d) const;
+    static bool IsInsideSpan(double x, double y, const Cell& a, const Cell& b);
+    static int ClampToSegment(double& x, double& y, const Cell& a, const Cell& b);
+    bool OccursOnceInLines(int point) const;
+    bool OccursOnceInEdges(int point) const;
+
+    static bool FitPolynomial(const std::vector<int>& points, const std::vector<Cell>& cells, Polynomial& poly);
+
+private:
+    size_t Index(int row, int col) const { return static_cast<size_t>(row) * GridWidth + col; }
+    void LinkPoint(int point);
+    void MoveJunction(int point, const Cell& target);
+    int RepairThreeEndJunction(int p);
+    void RepairManyEndJunction(int p, int n);
+
+    // Inscribed radii depend on the raster only, which is fixed from stage 1 on.
+    mutable std::vector<double> radiusCache_;
+};
+
+}  // namespace glimra::centerline

@@ -1,0 +1,414 @@
+// Stages 15 to 17: resampling the lines, fitting cubic pieces and chaining
+// them into paths.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "centerline/CenterLineTracer.h"
+
+namespace glimra::centerline {
+
+void CenterLineTracer::ResampleLines() {
+    const int lineCount = static_cast<int>(SkelLines.size());
+    std::vector<int> memberCount(lineCount, 0);
+    std::vector<bool> isMember(SkelPoints.size(), false);
+    for (const LineMember& m : LineMembers)
+        if (m.line >= 0 && m.line < lineCount) {
+            ++memberCount[m.line];
+            if (m.point >= 0 && m.point < static_cast<int>(isMember.size())) isMember[m.point] = true;
+        }
+
+    std::vector<Cell> points;
+    std::vector<uint8_t> kinds;
+    std::vector<LineMember> members;
+    std::vector<PointPair> lines;
+    std::unordered_map<int64_t, int> pointAtCell;
+    auto cellKey = [](const Cell& c) { return (static_cast<int64_t>(c.row) << 32) ^ static_cast<uint32_t>(c.col); };
+    auto endPoint = [&](const Cell& c) {
+        auto it = pointAtCell.find(cellKey(c));
+        if (it != pointAtCell.end()) return it->second;
+        const int index = static_cast<int>(points.size());
+        points.push_back(c);
+        kinds.push_back(static_cast<uint8_t>(KindAt(c)));
+        pointAtCell.emplace(cellKey(c), index);
+        return index;
+    };
+    for (int l = 0; l < lineCount; ++l) {
+        const PointPair& line = SkelLines[l];
+        if (line.first == line.last) continue;
+        const Cell a = SkelPoints[line.first], b = SkelPoints[line.last];
+        if (a == b) continue;
+        const double d = CellDist(a, b);
+        const int interior = memberCount[l] < 3 ? 1 : static_cast<int>(std::trunc(std::trunc(d) / 7));
+        const int newLine = static_cast<int>(lines.size());
+        const int first = endPoint(a);
+        members.push_back({newLine, first});
+        const double step = d / (interior + 1);
+        for (int t = 1; t <= interior; ++t) {
+            const Cell c{static_cast<int>(std::trunc(a.row + static_cast<double>((b.row - a.row) * t) * step / d)),
+                         static_cast<int>(std::trunc(a.col + static_cast<double>(t * (b.col - a.col)) * step / d))};
+            members.push_back({newLine, static_cast<int>(points.size())});
+            points.push_back(c);
+            kinds.push_back(KindLinkedPoint);
+        }
+        const int last = endPoint(b);
+        members.push_back({newLine, last});
+        lines.push_back({first, last});
+    }
+    LonePoints.clear();
+    for (size_t i = 0; i < SkelPoints.size(); ++i)
+        if (!isMember[i]) LonePoints.push_back(SkelPoints[i]);
+    SkelPoints = std::move(points);
+    SkelKinds = std::move(kinds);
+    LineMembers = std::move(members);
+    SkelLines = std::move(lines);
+}
+
+namespace {
+
+bool InvertGaussJordan(std::vector<std::vector<double>>& m, std::vector<std::vector<double>>& inv) {
+    const size_t k = m.size();
+    inv.assign(k, std::vector<double>(k, 0));
+    for (size_t i = 0; i < k; ++i) inv[i][i] = 1;
+    for (size_t i = 0; i < k; ++i) {
+        size_t pivotRow = i;
+        for (size_t r = i + 1; r < k; ++r)
+            if (std::abs(m[r][i]) > std::abs(m[pivotRow][i])) pivotRow = r;
+        std::swap(m[i], m[pivotRow]);
+        std::swap(inv[i], inv[pivotRow]);
+        const double pivot = m[i][i];
+        if (pivot == 0) return false;
+        for (size_t c = 0; c < k; ++c) {
+            m[i][c] /= pivot;
+            inv[i][c] /= pivot;
+        }
+        for (size_t r = 0; r < k; ++r) {
+            if (r == i || m[r][i] == 0) continue;
+            const double f = m[r][i];
+            for (size_t c = 0; c < k; ++c) {
+                m[r][c] -= f * m[i][c];
+                inv[r][c] -= f * inv[i][c];
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<double> Bernstein(int order, double t) {
+    const double s = 1 - t;
+    if (order == 2) return {s * s, 2 * t * s, t * t};
+    return {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
+}
+
+}  // namespace
+
+bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly) {
+    const int n = static_cast<int>(pts.size());
+    if (n < 2) return false;
+    if (n == 2) {
+        poly.p1 = pts[0];
+        poly.p2 = pts[1];
+        poly.PolyOrder = 1;
+        poly.err_all = 0;
+        poly.err_max = 0;
+        return true;
+    }
+    poly.PolyOrder = std::min(poly.PolyOrder, n - 1);
+    const int order = poly.PolyOrder;
+    std::vector<int> samples;
+    if (order == 1) {
+        samples = pts;
+    } else {
+        samples.assign(n, pts.front());
+        samples.insert(samples.end(), pts.begin(), pts.end());
+        samples.insert(samples.end(), n, pts.back());
+    }
+    const int m = static_cast<int>(samples.size());
+    std::vector<double> cumulative(m, 0);
+    for (int i = 1; i < m; ++i) cumulative[i] = cumulative[i - 1] + CellDist(cells[samples[i - 1]], cells[samples[i]]);
+    const double total = cumulative[m - 1];
+    if (!(total > 0)) return false;  // every point on one cell: nothing to fit
+
+    if (order >= 2) {
+        const int k = order + 1;
+        std::vector<std::vector<double>> design(m, std::vector<double>(k, 0));
+        design[0][0] = 1;
+        design[m - 1][k - 1] = 1;
+        for (int i = 1; i < m - 1; ++i) design[i] = Bernstein(order, cumulative[i] / total);
+        std::vector<std::vector<double>> normal(k, std::vector<double>(k, 0)), inverse;
+        for (int r = 0; r < k; ++r)
+            for (int c = 0; c < k; ++c)
+                for (int j = 0; j < m; ++j) normal[r][c] += design[j][r] * design[j][c];
+        if (!InvertGaussJordan(normal, inverse)) return false;
+        std::vector<BezierPoint> controls;
+        for (int q = 1; q <= k - 2; ++q) {
+            double row = 0, col = 0;
+            for (int j = 0; j < m; ++j) {
+                double b = 0;
+                for (int c = 0; c < k; ++c) b += inverse[q][c] * design[j][c];
+                row += b * cells[samples[j]].row;
+                col += b * cells[samples[j]].col;
+            }
+            controls.push_back(BezierPoint{col, row});
+        }
+        poly.cp1 = controls[0];
+        if (order == 3) poly.cp2 = controls[1];
+    }
+    poly.p2 = pts.back();
+    poly.p1 = pts.front();
+
+    const Cell& first = cells[pts.front()];
+    const Cell& last = cells[pts.back()];
+    double sum = 0, largest = 0, along = 0;
+    for (int i = 1; i < n - 1; ++i) {
+        along += CellDist(cells[pts[i - 1]], cells[pts[i]]);
+        const double t = along / total, s = 1 - t;
+        double col, row;
+        if (order == 1) {
+            col = s * first.col + t * last.col;
+            row = s * first.row + t * last.row;
+        } else if (order == 2) {
+            col = s * s * first.col + 2 * t * s * poly.cp1.x + t * t * last.col;
+            row = s * s * first.row + 2 * t * s * poly.cp1.y + t * t * last.row;
+        } else {
+            col = s * s * s * first.col + 3 * t * s * s * poly.cp1.x + 3 * t * t * s * poly.cp2.x + t * t * t * last.col;
+            row = s * s * s * first.row + 3 * t * s * s * poly.cp1.y + 3 * t * t * s * poly.cp2.y + t * t * t * last.row;
+        }
+        const Cell& p = cells[pts[i]];
+        const double dev = (p.col - col) * (p.col - col) + (p.row - row) * (p.row - row);
+        sum += dev;
+        largest = std::max(largest, dev);
+    }
+    poly.err_all = sum / n;
+    poly.err_max = largest;
+    // A nearly singular system can still leave no usable curve.
+    return std::isfinite(poly.err_all) && std::isfinite(poly.err_max) && std::isfinite(poly.cp1.x) &&
+           std::isfinite(poly.cp1.y) && std::isfinite(poly.cp2.x) && std::isfinite(poly.cp2.y);
+}
+
+void CenterLineTracer::FitPolynomials() {
+    Polys.clear();
+    for (const PointPair& l : SkelLines) Polys.push_back(Polynomial{l.first, l.last, {}, {}, 1, 0, 0});
+    auto kindOfPoint = [&](int point) {
+        return point >= 0 && point < static_cast<int>(SkelKinds.size()) ? SkelKinds[point] : 0;
+    };
+    auto withinLimits = [](const Polynomial& p) { return p.err_max < PolyErrMaxLimit && p.err_all < PolyErrAllLimit; };
+
+    // The member entries of every piece stay together in the list: a merge
+    // puts the merged piece's run in front of all others, which keep their
+    // order. So each piece keeps its points, and the list is laid out once at
+    // the end: the most recently merged pieces first, then the others in
+    // their first order.
+    const int initial = static_cast<int>(Polys.size());
+    std::vector<std::vector<int>> pointsOf(initial);
+    for (const LineMember& m : LineMembers)
+        if (m.line >= 0 && m.line < initial) pointsOf[m.line].push_back(m.point);
+    std::vector<int64_t> mergedAt(initial, -1);
+    std::vector<int> firstOrder(initial);
+    for (int k = 0; k < initial; ++k) firstOrder[k] = k;
+
+    struct PairFit {
+        bool ok = false;
+        Polynomial fit;
+        std::vector<int> run;
+    };
+    auto fitPair = [&](int a, int b) {
+        PairFit entry;
+        const Polynomial& pa = Polys[a];
+        const Polynomial& pb = Polys[b];
+        if (!withinLimits(pa) || !withinLimits(pb)) return entry;
+        const int shared = (pa.p1 == pb.p1 || pa.p1 == pb.p2) ? pa.p1 : pa.p2;
+        const auto& A = pointsOf[a];
+        const auto& B = pointsOf[b];
+        if (A.empty() || B.empty()) return entry;
+        std::vector<int> run;
+        if (A.front() == shared)
+            run.assign(A.rbegin(), A.rend());
+        else
+            run = A;
+        if (B.front() == shared)
+            run.insert(run.end(), B.begin() + 1, B.end());
+        else
+            run.insert(run.end(), B.rbegin() + 1, B.rend());
+        Polynomial trial;
+        trial.PolyOrder = 3;
+        // A fit that fails (singular, or all on one cell) is no candidate.
+        if (!FitPolynomial(run, SkelPoints, trial)) return entry;
+        entry.ok = true;
+        entry.fit = trial;
+        entry.run = std::move(run);
+        return entry;
+    };
+
+    std::vector<std::vector<int>> piecesAt(SkelPoints.size());
+    auto endsOf = [&](int k) {
+        std::vector<int> ends;
+        for (int e : {Polys[k].p1, Polys[k].p2})
+            if (e >= 0 && e < static_cast<int>(piecesAt.size()) && (ends.empty() || ends[0] != e)) ends.push_back(e);
+        return ends;
+    };
+    auto addAt = [&](int k) {
+        for (int e : endsOf(k)) piecesAt[e].push_back(k);
+    };
+    auto removeAt = [&](int k) {
+        for (int e : endsOf(k)) {
+            auto& at = piecesAt[e];
+            at.erase(std::remove(at.begin(), at.end(), k), at.end());
+        }
+    };
+    std::map<std::pair<int, int>, PairFit> pairs;
+    auto removePairsOf = [&](int k) {
+        for (int e : endsOf(k))
+            for (int other : piecesAt[e])
+                if (other != k) pairs.erase({std::min(k, other), std::max(k, other)});
+    };
+    auto addPairsOf = [&](int k) {
+        for (int e : endsOf(k))
+            for (int other : piecesAt[e]) {
+                if (other == k) continue;
+                const int a = std::min(k, other), b = std::max(k, other);
+                if (!pairs.count({a, b})) pairs.emplace(std::make_pair(a, b), fitPair(a, b));
+            }
+    };
+    for (int k = 0; k < initial; ++k) addAt(k);
+    for (int k = 0; k < initial; ++k) addPairsOf(k);
+
+    for (int64_t merges = 0;; ++merges) {
+        int bestA = -1, bestB = -1;
+        Polynomial bestFit;
+        const std::vector<int>* bestRun = nullptr;
+        for (const auto& [pair, candidate] : pairs) {
+            if (!candidate.ok) continue;
+            const auto [a, b] = pair;
+            const Polynomial& pa = Polys[a];
+            const Polynomial& pb = Polys[b];
+            const int shared = (pa.p1 == pb.p1 || pa.p1 == pb.p2) ? pa.p1 : pa.p2;
+            const bool competes = bestA == -1 || (candidate.fit.err_all < bestFit.err_all &&
+                                                   candidate.fit.err_max < bestFit.err_max);
+            Polynomial fit = candidate.fit;
+            if (kindOfPoint(shared) == KindLinkedJunction && pa.PolyOrder == 1 && pb.PolyOrder == 1) {
+                // Two straight pieces meeting at a junction only merge straight.
+                Polynomial straight;
+                straight.PolyOrder = 1;
+                if (!FitPolynomial(candidate.run, SkelPoints, straight) || !withinLimits(straight)) continue;
+                fit = straight;
+            }
+            if (competes) {
+                bestA = a;
+                bestB = b;
+                bestFit = fit;
+                bestRun = &candidate.run;
+            }
+        }
+        if (bestA == -1 || !(bestFit.err_all < PolyErrAllLimit && bestFit.err_max < PolyErrMaxLimit)) break;
+
+        const int a = bestA, b = bestB;
+        const int last = static_cast<int>(Polys.size()) - 1;
+        std::vector<int> run = *bestRun;
+        std::vector<int> touched{a, b};
+        if (last != b) touched.push_back(last);
+        for (int k : touched) removePairsOf(k);
+        for (int k : touched) removeAt(k);
+        Polys[a] = bestFit;
+        pointsOf[a] = std::move(run);
+        mergedAt[a] = merges;
+        if (b != last) {
+            Polys[b] = Polys[last];
+            pointsOf[b] = std::move(pointsOf[last]);
+            mergedAt[b] = mergedAt[last];
+            firstOrder[b] = firstOrder[last];
+        }
+        Polys.pop_back();
+        pointsOf.pop_back();
+        mergedAt.pop_back();
+        firstOrder.pop_back();
+        addAt(a);
+        if (b < static_cast<int>(Polys.size())) addAt(b);
+        addPairsOf(a);
+        if (b < static_cast<int>(Polys.size())) addPairsOf(b);
+        if (LogProgress) LogProgress("Number of polynomials left " + std::to_string(Polys.size()));
+    }
+
+    std::vector<int> order(Polys.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::sort(order.begin(), order.end(), [&](int x, int y) {
+        if (mergedAt[x] != mergedAt[y]) return mergedAt[x] > mergedAt[y];
+        return firstOrder[x] < firstOrder[y];
+    });
+    LineMembers.clear();
+    for (int k : order)
+        for (int point : pointsOf[k]) LineMembers.push_back({k, point});
+}
+
+void CenterLineTracer::PolynomialsToCurve() {
+    struct Piece {
+        TracedSegment forward;
+        bool enable = true;
+    };
+    std::vector<Piece> pieces;
+    for (const Polynomial& poly : Polys) {
+        const Cell& a = SkelPoints[poly.p1];
+        const Cell& b = SkelPoints[poly.p2];
+        const TraceNode start = MakeGridNode(a.col, a.row), end = MakeGridNode(b.col, b.row);
+        TraceNode c1 = start, c2 = end;
+        if (poly.PolyOrder == 2) {
+            // The cubic that draws the quadratic exactly.
+            const TraceNode q = MakeGridNode(std::trunc(poly.cp1.x), std::trunc(poly.cp1.y));
+            c1 = MakeGridNode(start.X + 2.0 / 3.0 * (q.X - start.X), start.Y + 2.0 / 3.0 * (q.Y - start.Y));
+            c2 = MakeGridNode(end.X + 2.0 / 3.0 * (q.X - end.X), end.Y + 2.0 / 3.0 * (q.Y - end.Y));
+        } else if (poly.PolyOrder == 3) {
+            c1 = MakeGridNode(std::trunc(poly.cp1.x), std::trunc(poly.cp1.y));
+            c2 = MakeGridNode(std::trunc(poly.cp2.x), std::trunc(poly.cp2.y));
+        }
+        pieces.push_back(Piece{TracedSegment{start, c1, c2, end}, true});
+    }
+    auto same = [](const TraceNode& u, const TraceNode& v) { return u.X == v.X && u.Y == v.Y; };
+    auto reversed = [](const TracedSegment& s) {
+        return TracedSegment{s.EndNode, s.EndControlNode, s.StartControlNode, s.StartNode};
+    };
+    auto extend = [&](TracedPath& path) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            const TraceNode tail = path.back().EndNode;
+            for (Piece& piece : pieces) {
+                if (!piece.enable) continue;
+                if (same(piece.forward.StartNode, tail)) {
+                    path.push_back(piece.forward);
+                } else if (same(piece.forward.EndNode, tail)) {
+                    path.push_back(reversed(piece.forward));
+                } else {
+                    continue;
+                }
+                piece.enable = false;
+                grew = true;
+                break;
+            }
+        }
+        TraceOutput.push_back(path);
+    };
+    auto joinedAt = [&](size_t self, const TraceNode& node) {
+        for (size_t k = 0; k < pieces.size(); ++k)
+            if (k != self && pieces[k].enable &&
+                (same(pieces[k].forward.StartNode, node) || same(pieces[k].forward.EndNode, node)))
+                return true;
+        return false;
+    };
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        if (!pieces[k].enable) continue;
+        const bool startJoined = joinedAt(k, pieces[k].forward.StartNode);
+        const bool endJoined = joinedAt(k, pieces[k].forward.EndNode);
+        if (startJoined && endJoined) continue;
+        pieces[k].enable = false;
+        TracedPath path{startJoined ? reversed(pieces[k].forward) : pieces[k].forward};
+        extend(path);
+    }
+    for (Piece& piece : pieces) {
+        if (!piece.enable) continue;
+        piece.enable = false;
+        TracedPath path{piece.forward};
+        extend(path);
+    }
+}
+
+}  // namespace glimra::centerline

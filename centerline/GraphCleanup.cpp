@@ -1,0 +1,265 @@
+// Stages 7 and 8: pruning corner spurs and merging junctions.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+#include "centerline/CenterLineTracer.h"
+
+namespace glimra::centerline {
+
+namespace {
+// Neighbours of every point in edge order (the order of the edge scans).
+std::vector<std::vector<int>> EdgeNeighbours(const std::vector<PointPair>& edges, int pointCount) {
+    std::vector<std::vector<int>> adjacency(pointCount);
+    for (const PointPair& e : edges) {
+        if (e.first < 0 || e.last < 0 || e.first >= pointCount || e.last >= pointCount) continue;
+        adjacency[e.first].push_back(e.last);
+        if (e.last != e.first) adjacency[e.last].push_back(e.first);
+    }
+    return adjacency;
+}
+
+double DistanceToLine(const Cell& p, const Cell& a, const Cell& b) {
+    const double dr = b.row - a.row, dc = b.col - a.col;
+    const double length = std::sqrt(dr * dr + dc * dc);
+    if (length == 0) return std::sqrt(static_cast<double>(CenterLineTracer::CellDistSqr(p, a)));
+    return std::abs(dc * (p.row - a.row) - dr * (p.col - a.col)) / length;
+}
+}  // namespace
+
+void CenterLineTracer::PruneCornerSpurs() {
+    const int count = static_cast<int>(SkelPoints.size());
+    const auto adjacency = EdgeNeighbours(SkelEdges, count);
+    auto isTip = [&](int point) { return PointKind(point) >= KindTip; };
+    auto radius = [&](int point) { return InscribedRadius(SkelPoints[point]); };
+    struct WalkPoint {
+        int point;
+        double radius;
+    };
+
+    bool flatStep = false;
+    for (int leaf = 0; leaf < count; ++leaf) {
+        if (adjacency[leaf].size() != 1) continue;
+        const int o = adjacency[leaf][0];
+        std::vector<WalkPoint> walk{{leaf, radius(leaf)}};
+        bool single = true, growing = true;
+        bool straight = PointKind(o) > 4;
+        int cur = o, prev = leaf;
+        while (straight && single && growing) {
+            int low = 0, high = 0, next = -1;
+            if (cur >= 0)
+                for (int nb : adjacency[cur]) {
+                    if (nb == prev) continue;
+                    if (isTip(nb))
+                        ++high;
+                    else
+                        ++low;
+                    next = nb;
+                }
+            single = low <= 1;
+            double step = 0, rise = 0;
+            if (single) {
+                const WalkPoint before = walk.back();
+                walk.push_back({cur, radius(cur)});
+                step = CellDist(SkelPoints[before.point], SkelPoints[cur]);
+                rise = walk.back().radius - before.radius;
+                prev = cur;
+                cur = next;
+            }
+            const Cell& chordEnd = SkelPoints[walk.back().point];
+            double sum = 0;
+            bool allBelow = true;
+            for (size_t k = 1; k < walk.size(); ++k) {
+                const double dev = DistanceToLine(SkelPoints[walk[k].point], SkelPoints[leaf], chordEnd);
+                sum += dev;
+                if (!(dev < LineMaxDevLimit / 2)) {
+                    allBelow = false;
+                    break;
+                }
+            }
+            straight = allBelow && low == 0 && high == 1 &&
+                       sum / static_cast<double>(walk.size()) < LineMeanDevLimit / 2;
+            if (single) {
+                flatStep = !flatStep && step < 7 && rise == 0 && straight;
+                growing = (growing && (rise > 0 || flatStep)) || !straight;
+                if (growing) growing = std::abs(step - 2 * rise) <= 7;
+            }
+        }
+        flatStep = !(flatStep && walk.size() > 1);
+
+        if (single && growing && flatStep && walk.size() > 1) {
+            // The skeleton must go on past the walk: branch, or run at least
+            // the walk's chord length.
+            growing = false;
+            const double chord = CellDist(SkelPoints[leaf], SkelPoints[walk.back().point]);
+            int at = walk.back().point, from = walk[walk.size() - 2].point;
+            double running = 0;
+            while (single && !growing) {
+                int others = 0, onward = -1;
+                for (int nb : adjacency[at]) {
+                    if (nb == from) continue;
+                    ++others;
+                    onward = nb;
+                }
+                growing = others > 1;
+                if (others == 1) {
+                    running += CellDist(SkelPoints[at], SkelPoints[onward]);
+                    growing = running >= chord;
+                    from = at;
+                    at = onward;
+                }
+                single = growing || others > 0;
+            }
+        }
+        if (single && growing && flatStep && walk.size() > 1 && cur >= 0) {
+            int ordinary = 0, onward = -1;
+            for (int nb : adjacency[cur]) {
+                if (nb == prev || isTip(nb)) continue;
+                ++ordinary;
+                onward = nb;
+            }
+            if (ordinary == 1) {
+                int further = 0;
+                for (int nb : adjacency[onward])
+                    if (nb != cur && !isTip(nb)) ++further;
+                single = further <= 2;
+            }
+        }
+        if (single && growing && flatStep)
+            for (const WalkPoint& w : walk) SetKind(SkelPoints[w.point], KindSpur);
+    }
+
+    for (const Cell& c : SkelPoints) {
+        const int k = KindAt(c);
+        if (k == KindTip) SetKind(c, KindPoint);
+        if (k == KindLinkedTip) SetKind(c, KindLinkedPoint);
+        if (k == KindSpur) SetKind(c, KindNone);
+    }
+
+    std::vector<Cell> points;
+    std::unordered_map<int, int> indexOfCell;
+    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
+        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
+            if (KindAt(row, col) != 0) {
+                indexOfCell[row * GridWidth + col] = static_cast<int>(points.size());
+                points.push_back(Cell{row, col});
+            }
+    auto newIndex = [&](int old) {
+        if (old < 0 || old >= count) return -1;
+        const Cell& c = SkelPoints[old];
+        if (!InCellBox(c.row, c.col)) return -1;
+        auto it = indexOfCell.find(c.row * GridWidth + c.col);
+        return it == indexOfCell.end() ? -1 : it->second;
+    };
+    std::vector<PointPair> edges;
+    for (const PointPair& e : SkelEdges) {
+        const int a = newIndex(e.first), b = newIndex(e.last);
+        if (a >= 0 && b >= 0) edges.push_back({a, b});
+    }
+    SkelPoints = std::move(points);
+    SkelEdges = std::move(edges);
+}
+
+void CenterLineTracer::MergeJunctions() {
+    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
+        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
+            if (KindAt(row, col) != 0) SetKind(row, col, KindPoint);
+
+    const int count = static_cast<int>(SkelPoints.size());
+    std::vector<int> ends(count, 0);
+    for (const PointPair& e : SkelEdges) {
+        if (e.first >= 0 && e.first < count) ++ends[e.first];
+        if (e.last >= 0 && e.last < count) ++ends[e.last];
+    }
+    struct Junction {
+        Cell at;
+        int degree;
+        int state;  // 0 merged away, 1 never merged, 2 result of a merge
+    };
+    std::vector<Junction> junctions;
+    for (int i = 0; i < count; ++i)
+        if (ends[i] > 2) junctions.push_back({SkelPoints[i], ends[i], 1});
+    const int jc = static_cast<int>(junctions.size());
+
+    auto clearAround = [&](const Cell& centre, double limit) {
+        for (int k = 0; k < count; ++k)
+            if (CellDistSqr(centre, SkelPoints[k]) < limit && ends[k] > 1) SetKind(SkelPoints[k], KindNone);
+    };
+    for (int j = 0; j < jc; ++j) {
+        const double r = InscribedRadius(junctions[j].at);
+        double limit = 0.1 * r * r;
+        if (junctions[j].degree == 3) {
+            bool alone = true;
+            for (int k = 0; k < jc && alone; ++k)
+                if (k != j && CellDistSqr(junctions[j].at, junctions[k].at) < 50) alone = false;
+            if (alone) limit = 0.75 * r * r;
+        }
+        clearAround(junctions[j].at, limit);
+    }
+
+    auto merge = [&](int j, int k) {
+        junctions[k].state = 0;
+        junctions[j].state = 2;
+        junctions[j].at = Cell{static_cast<int>(std::trunc((junctions[j].at.row + junctions[k].at.row) / 2.0)),
+                               static_cast<int>(std::trunc((junctions[j].at.col + junctions[k].at.col) / 2.0))};
+        junctions[j].degree += junctions[k].degree;
+    };
+    for (;;) {
+        int bestJ = -1, bestK = -1;
+        double bestDist = 0;
+        for (int j = 0; j < jc; ++j) {
+            if (junctions[j].state == 0) continue;
+            for (int k = j + 1; k < jc; ++k) {
+                if (junctions[k].state == 0) continue;
+                auto reachOf = [&](const Junction& x) {
+                    const double r = InscribedRadius(x.at);
+                    return x.degree >= 4 ? r * 0.3 : r;
+                };
+                double reach = reachOf(junctions[j]) + reachOf(junctions[k]);
+                if (junctions[j].state == 2 || junctions[k].state == 2) reach *= 0.75;
+                const double dist = CellDist(junctions[j].at, junctions[k].at);
+                if (0.9 * reach >= dist && (bestJ == -1 || dist < bestDist)) {
+                    bestJ = j;
+                    bestK = k;
+                    bestDist = dist;
+                }
+            }
+        }
+        if (bestJ == -1) break;
+        merge(bestJ, bestK);
+    }
+    auto ridgeBetween = [&](const Cell& a, const Cell& b) {
+        const int n = std::max(std::abs(b.row - a.row), std::abs(b.col - a.col));
+        for (int l = 0; l <= n; ++l) {
+            const Cell s = n == 0 ? a
+                                  : Cell{static_cast<int>(std::trunc(a.row + static_cast<double>(l) * (b.row - a.row) / n)),
+                                         static_cast<int>(std::trunc(a.col + static_cast<double>(l) * (b.col - a.col) / n))};
+            const double reach = 1.2 * InscribedRadius(s);
+            if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
+        }
+        return false;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int j = 0; j < jc && !merged; ++j) {
+            if (junctions[j].state == 0) continue;
+            for (int k = j + 1; k < jc && !merged; ++k) {
+                if (junctions[k].state == 0) continue;
+                if (!IsSegmentInside(junctions[j].at, junctions[k].at)) continue;
+                if (!ridgeBetween(junctions[j].at, junctions[k].at)) continue;
+                merge(j, k);
+                merged = true;
+            }
+        }
+    }
+    for (const Junction& j : junctions) {
+        if (j.state == 0) continue;
+        const double r = 0.4 * InscribedRadius(j.at);
+        clearAround(j.at, r * r);
+    }
+    for (const Junction& j : junctions)
+        if (j.state != 0) SetKind(j.at, j.degree == 3 ? KindPoint : KindJunction);
+}
+
+}  // namespace glimra::centerline

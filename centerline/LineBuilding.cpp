@@ -1,0 +1,261 @@
+// Stage 11 and the line routines of the later stages.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "centerline/CenterLineTracer.h"
+
+namespace glimra::centerline {
+
+namespace {
+double DeviationFromChord(const Cell& p, const Cell& a, const Cell& b) {
+    const double dr = b.row - a.row, dc = b.col - a.col;
+    const double length = std::sqrt(dr * dr + dc * dc);
+    if (length == 0) return std::sqrt(static_cast<double>(CenterLineTracer::CellDistSqr(p, a)));
+    return std::abs(dc * (p.row - a.row) - dr * (p.col - a.col)) / length;
+}
+
+void InsertSorted(std::vector<int>& list, int value) { list.insert(std::lower_bound(list.begin(), list.end(), value), value); }
+void EraseValue(std::vector<int>& list, int value) {
+    auto it = std::lower_bound(list.begin(), list.end(), value);
+    if (it != list.end() && *it == value) list.erase(it);
+}
+}  // namespace
+
+void CenterLineTracer::BuildLines() {
+    SkelLines = SkelEdges;
+    LineMembers.clear();
+    // Flat positions of every line's member entries, ascending, so that the
+    // deviations of a pair are summed in the order of the member list.
+    std::vector<std::vector<int>> positions(SkelLines.size());
+    for (size_t k = 0; k < SkelLines.size(); ++k) {
+        LineMembers.push_back({static_cast<int>(k), SkelLines[k].first});
+        LineMembers.push_back({static_cast<int>(k), SkelLines[k].last});
+        positions[k] = {static_cast<int>(2 * k), static_cast<int>(2 * k + 1)};
+    }
+
+    struct PairDeviation {
+        bool takesPart;
+        double mean, largest;
+    };
+    auto deviationOf = [&](int i, int j) -> PairDeviation {
+        const PointPair& li = SkelLines[i];
+        const PointPair& lj = SkelLines[j];
+        // A loop of two lines has no chord.
+        if ((li.first == lj.first && li.last == lj.last) || (li.first == lj.last && li.last == lj.first))
+            return {false, 0, 0};
+        auto open = [&](int point) { return PointKind(point) != KindLinkedJunction; };
+        int chordA, chordB;
+        if (li.first == lj.first && open(li.first)) {
+            chordA = li.last;
+            chordB = lj.last;
+        } else if (li.last == lj.first && open(li.last)) {
+            chordA = li.first;
+            chordB = lj.last;
+        } else if (li.first == lj.last && open(li.first)) {
+            chordA = li.last;
+            chordB = lj.first;
+        } else if (li.last == lj.last && open(li.last)) {
+            chordA = li.first;
+            chordB = lj.first;
+        } else {
+            return {false, 0, 0};
+        }
+        const Cell& a = SkelPoints[chordA];
+        const Cell& b = SkelPoints[chordB];
+        double sum = 0, largest = 0;
+        int n = 0;
+        size_t pi = 0, pj = 0;
+        const auto& si = positions[i];
+        const auto& sj = positions[j];
+        while (pi < si.size() || pj < sj.size()) {
+            int pos;
+            if (pj >= sj.size() || (pi < si.size() && si[pi] < sj[pj]))
+                pos = si[pi++];
+            else
+                pos = sj[pj++];
+            const double dev = DeviationFromChord(SkelPoints[LineMembers[pos].point], a, b);
+            sum += dev;
+            largest = std::max(largest, dev);
+            ++n;
+        }
+        return {true, n > 0 ? sum / n : 0, largest};
+    };
+
+    // Only lines that share an end take part. The pairs are kept in (i, j)
+    // order with their deviations; a merge changes only the pairs of the lines
+    // it touches, so only those are measured again.
+    std::vector<std::vector<int>> linesAt(SkelPoints.size());
+    auto endsOf = [&](int line) {
+        const PointPair& l = SkelLines[line];
+        std::vector<int> ends;
+        if (l.first >= 0 && l.first < static_cast<int>(linesAt.size())) ends.push_back(l.first);
+        if (l.last != l.first && l.last >= 0 && l.last < static_cast<int>(linesAt.size())) ends.push_back(l.last);
+        return ends;
+    };
+    auto addAt = [&](int line) {
+        for (int end : endsOf(line)) linesAt[end].push_back(line);
+    };
+    auto removeAt = [&](int line) {
+        for (int end : endsOf(line)) {
+            auto& at = linesAt[end];
+            at.erase(std::remove(at.begin(), at.end(), line), at.end());
+        }
+    };
+    std::map<std::pair<int, int>, PairDeviation> pairs;
+    auto removePairsOf = [&](int line) {
+        for (int end : endsOf(line))
+            for (int other : linesAt[end])
+                if (other != line) pairs.erase({std::min(line, other), std::max(line, other)});
+    };
+    auto addPairsOf = [&](int line) {
+        for (int end : endsOf(line))
+            for (int other : linesAt[end]) {
+                if (other == line) continue;
+                const int i = std::min(line, other), j = std::max(line, other);
+                pairs.insert_or_assign({i, j}, deviationOf(i, j));
+            }
+    };
+    for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addAt(k);
+    for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addPairsOf(k);
+
+    for (int pass = 1;; ++pass) {
+        if (LogProgress) LogProgress("lines iterations  " + std::to_string(pass));
+        int bestI = -1, bestJ = -1;
+        double bestMean = 0, bestMax = 0;
+        for (const auto& [pair, dev] : pairs) {
+            if (!dev.takesPart) continue;
+            if (bestI == -1 || (dev.mean < bestMean && dev.largest < bestMax)) {
+                bestI = pair.first;
+                bestJ = pair.second;
+                bestMean = dev.mean;
+                bestMax = dev.largest;
+                if (dev.mean == 0) break;
+            }
+        }
+        if (bestI == -1 || !(bestMean < LineMeanDevLimit && bestMax < LineMaxDevLimit)) break;
+
+        const int i = bestI, j = bestJ;
+        const int last = static_cast<int>(SkelLines.size()) - 1;
+        std::vector<int> touched{i, j};
+        if (last != j) touched.push_back(last);
+        for (int line : touched) removePairsOf(line);
+        for (int line : touched) removeAt(line);
+
+        for (int pos : positions[j]) LineMembers[pos].line = i;
+        {
+            std::vector<int> merged;
+            std::merge(positions[i].begin(), positions[i].end(), positions[j].begin(), positions[j].end(),
+                       std::back_inserter(merged));
+            positions[i] = std::move(merged);
+            positions[j].clear();
+        }
+        PointPair& li = SkelLines[i];
+        const PointPair lj = SkelLines[j];
+        int shared;
+        if (li.first == lj.first) {
+            shared = lj.first;
+            li.first = lj.last;
+        } else if (li.last == lj.first) {
+            shared = lj.first;
+            li.last = lj.last;
+        } else if (li.first == lj.last) {
+            shared = lj.last;
+            li.first = lj.first;
+        } else {
+            shared = lj.last;
+            li.last = lj.first;
+        }
+        if (j != last) {
+            SkelLines[j] = SkelLines[last];
+            for (int pos : positions[last]) LineMembers[pos].line = j;
+            positions[j] = std::move(positions[last]);
+        }
+        SkelLines.pop_back();
+        positions.pop_back();
+        addAt(i);
+        if (j < static_cast<int>(SkelLines.size())) addAt(j);
+
+        int tailLine = -1;
+        int removed = -1;
+        for (int pos : positions[i])
+            if (LineMembers[pos].point == shared) {
+                removed = pos;
+                break;
+            }
+        if (removed >= 0) {
+            EraseValue(positions[i], removed);
+            const int tail = static_cast<int>(LineMembers.size()) - 1;
+            if (removed != tail) {
+                tailLine = LineMembers[tail].line;
+                LineMembers[removed] = LineMembers[tail];
+                EraseValue(positions[tailLine], tail);
+                InsertSorted(positions[tailLine], removed);
+            }
+            LineMembers.pop_back();
+        }
+        addPairsOf(i);
+        if (j < static_cast<int>(SkelLines.size())) addPairsOf(j);
+        if (tailLine >= 0 && tailLine != i && tailLine != j) addPairsOf(tailLine);
+    }
+}
+
+int CenterLineTracer::LineLengthSqr(int line) const {
+    return CellDistSqr(SkelPoints[SkelLines[line].first], SkelPoints[SkelLines[line].last]);
+}
+
+int CenterLineTracer::CountLinePoints(int line) const {
+    int n = 0;
+    for (const LineMember& m : LineMembers)
+        if (m.line == line) ++n;
+    return n;
+}
+
+int CenterLineTracer::NextStraightVertex(int c, int d) const {
+    if (OccursOnceInLines(d)) return d;
+    int best = d;
+    double bestAngle = 0;
+    for (const PointPair& l : SkelLines) {
+        int other;
+        if (l.first == d)
+            other = l.last;
+        else if (l.last == d)
+            other = l.first;
+        else
+            continue;
+        if (other == c) continue;
+        const double angle = VertexAngle(SkelPoints[c], SkelPoints[d], SkelPoints[other]);
+        if (angle > bestAngle) {
+            bestAngle = angle;
+            best = other;
+        }
+    }
+    return best;
+}
+
+namespace {
+// The parameter of (x, y) along a-b on the dominant axis; false when a = b.
+bool SpanParameter(double x, double y, const Cell& a, const Cell& b, double& t) {
+    const int d1 = b.row - a.row, d2 = b.col - a.col;
+    if (d1 == 0 && d2 == 0) return false;
+    t = std::abs(d1) > std::abs(d2) ? (x - a.row) / d1 : (y - a.col) / d2;
+    return true;
+}
+}  // namespace
+
+bool CenterLineTracer::IsInsideSpan(double x, double y, const Cell& a, const Cell& b) {
+    double t;
+    return SpanParameter(x, y, a, b, t) && t > 0 && t < 1;
+}
+
+int CenterLineTracer::ClampToSegment(double& x, double& y, const Cell& a, const Cell& b) {
+    double t = -1;
+    if (SpanParameter(x, y, a, b, t) && t >= 0 && t <= 1) return 0;
+    const Cell& target = t > 1 ? b : a;
+    const double moved = (x - target.row) * (x - target.row) + (y - target.col) * (y - target.col);
+    x = target.row;
+    y = target.col;
+    return static_cast<int>(std::trunc(std::min(moved, 2147483647.0)));
+}
+
+}  // namespace glimra::centerline

@@ -1,0 +1,256 @@
+// Stages 0 to 4: drawing the group into the raster and thinning it.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "centerline/CenterLineTracer.h"
+
+namespace glimra::centerline {
+
+namespace {
+int64_t TruncTo64(double v) { return static_cast<int64_t>(std::trunc(v)); }
+}  // namespace
+
+bool CenterLineTracer::RasterizeCurve() {
+    if (TraceInput.empty()) return false;
+    // Coordinates beyond the 1/10000 grid (or not numbers) cannot be drawn.
+    auto drawable = [](double v) { return std::isfinite(v) && std::abs(v) < 1e12; };
+    for (const TracePath& path : TraceInput) {
+        const TraceBox& b = path.BoundBox;
+        if (!drawable(b.Left) || !drawable(b.Right) || !drawable(b.Top) || !drawable(b.Bottom)) return false;
+        for (const auto& segment : path.Segments)
+            for (const TraceNode& node : segment)
+                if (!drawable(node.X) || !drawable(node.Y)) return false;
+    }
+    int64_t minX = INT_MAX, maxX = -INT_MAX, minY = INT_MAX, maxY = -INT_MAX;
+    for (const TracePath& path : TraceInput) {
+        minX = std::min(minX, TruncTo64(path.BoundBox.Left * 10000));
+        maxX = std::max(maxX, TruncTo64(path.BoundBox.Right * 10000));
+        minY = std::min(minY, TruncTo64(path.BoundBox.Bottom * 10000));
+        maxY = std::max(maxY, TruncTo64(path.BoundBox.Top * 10000));
+    }
+    for (TracePath& path : TraceInput)
+        for (auto& segment : path.Segments)
+            for (TraceNode& node : segment)
+                node = MakeGridNode(static_cast<double>(TruncTo64(node.X * 10000) - minX),
+                                    static_cast<double>(TruncTo64(node.Y * 10000) - minY));
+    GridOriginX = minX;
+    GridOriginY = minY;
+    const int64_t spanX = maxX - minX;
+    const int64_t spanY = maxY - minY;
+    // A flat group has no inside; stopping here also keeps the scale finite.
+    if (spanX <= 0 || spanY <= 0) return false;
+
+    GridWidth = GridMaxWidth;
+    GridHeight = GridMaxHeight;
+    SetGrid(GridWidth, GridHeight, {});
+    std::vector<uint8_t> parity(static_cast<size_t>(GridMaxWidth) * GridMaxHeight, 0);
+    GridScale = std::min(static_cast<double>(GridMaxWidth - 10) / static_cast<double>(spanX),
+                         static_cast<double>(GridMaxHeight - 10) / static_cast<double>(spanY));
+
+    auto toggle = [&](int64_t col, int64_t row) {
+        if (col < 0 || col >= GridMaxWidth || row < 0 || row >= GridMaxHeight) return;
+        parity[static_cast<size_t>(row) * GridMaxWidth + col] ^= 1;
+    };
+    for (const TracePath& path : TraceInput)
+        for (const auto& segment : path.Segments)
+            for (size_t j = 0; j + 1 < segment.size(); ++j) {
+                const int64_t x0 = TruncTo64(segment[j].X * GridScale) + GridMargin;
+                const int64_t x1 = TruncTo64(segment[j + 1].X * GridScale) + GridMargin;
+                const int64_t y0 = TruncTo64(segment[j].Y * GridScale) + GridMargin;
+                const int64_t y1 = TruncTo64(segment[j + 1].Y * GridScale) + GridMargin;
+                const int64_t ylo = std::min(y0, y1), yhi = std::max(y0, y1);
+                if (ylo == yhi) continue;
+                // Rows outside the parity grid toggle nothing.
+                const int64_t rowFrom = std::max<int64_t>(ylo, 0), rowTo = std::min<int64_t>(yhi, GridMaxHeight);
+                if (x0 != x1) {
+                    const double s = static_cast<double>(y1 - y0) / static_cast<double>(x1 - x0);
+                    const double b = static_cast<double>(y0) - s * static_cast<double>(x0);
+                    for (int64_t r = rowFrom; r < rowTo; ++r) {
+                        const double col = (static_cast<double>(r) - b) / s;
+                        if (std::abs(col) < 1e15) toggle(TruncTo64(col), r);
+                    }
+                } else {
+                    for (int64_t r = rowFrom; r < rowTo; ++r) toggle(x0, r);
+                }
+            }
+    for (int row = 0; row < GridMaxHeight; ++row) {
+        uint8_t* line = &parity[static_cast<size_t>(row) * GridMaxWidth];
+        for (int x = 0; x + 1 < GridMaxWidth; ++x) line[x + 1] ^= line[x];
+    }
+    for (size_t i = 0; i < GridRaster.size() && i < parity.size(); ++i) GridRaster[i] = parity[i] != 0 ? 1 : 0;
+    return true;
+}
+
+void CenterLineTracer::FindCellBox() {
+    CellBox = TCellBox{};
+    for (int row = 0; row < GridHeight; ++row)
+        for (int col = 0; col < GridWidth; ++col) {
+            if (RasterAt(row, col) != 1) continue;
+            if (row > CellBox.maxrow) CellBox.maxrow = row;
+            if (col > CellBox.maxcol) CellBox.maxcol = col;
+            if (row < CellBox.minrow || CellBox.minrow == -1) CellBox.minrow = row;
+            if (col < CellBox.mincol || CellBox.mincol == -1) CellBox.mincol = col;
+        }
+}
+
+void CenterLineTracer::ThinRaster() {
+    // A pass decides on the grid as it stood at its start and then clears, so
+    // one work grid serves as both A and B. Only cells with an edge neighbour
+    // that is 0 or outside the box can be removed or be line ends (a cell with
+    // four set edge neighbours has no neighbour touching all of them, and every
+    // end-point template wants the left neighbour 0), so each pass looks at
+    // that frontier only; it moves inward as cells go.
+    const size_t size = GridRaster.size();
+    std::vector<uint8_t> g(size, 0);
+    auto at = [&](int row, int col) -> int { return InGrid(row, col) ? g[Index(row, col)] : 0; };
+    static constexpr int Edge[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+    // Removable: some neighbour n has four set edge neighbours, and each edge
+    // neighbour of the cell is n, touches n, or is empty (0 or outside the
+    // box). Spelled out per n: an edge neighbour n needs the opposite edge
+    // neighbour empty, a corner n the two edge neighbours away from it.
+    auto isRemovable = [&](int row, int col) {
+        if (at(row, col) != 1) return false;
+        auto empty = [&](int r, int c) { return !InCellBox(r, c) || at(r, c) == 0; };
+        auto interior = [&](int r, int c) { return CountNeighbours4(g, r, c) == 4; };
+        const bool eU = empty(row - 1, col), eD = empty(row + 1, col);
+        const bool eL = empty(row, col - 1), eR = empty(row, col + 1);
+        return (eD && interior(row - 1, col)) || (eU && interior(row + 1, col)) || (eR && interior(row, col - 1)) ||
+               (eL && interior(row, col + 1)) || (eR && eD && interior(row - 1, col - 1)) ||
+               (eL && eD && interior(row - 1, col + 1)) || (eR && eU && interior(row + 1, col - 1)) ||
+               (eL && eU && interior(row + 1, col + 1));
+    };
+    auto onFrontier = [&](int row, int col) {
+        if (at(row, col) != 1) return false;
+        for (const auto& q : Edge) {
+            const int r = row + q[0], c = col + q[1];
+            if (!InCellBox(r, c) || at(r, c) == 0) return true;
+        }
+        return false;
+    };
+    std::vector<Cell> frontier;
+    std::vector<uint8_t> marked(size, 0);
+    auto startFrom = [&](const std::vector<uint8_t>& source) {
+        for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
+            for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col) g[Index(row, col)] = source[Index(row, col)];
+        frontier.clear();
+        for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
+            for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
+                if (onFrontier(row, col)) frontier.push_back(Cell{row, col});
+    };
+    // Clears the cells and moves the frontier onto their set edge neighbours.
+    auto clearCells = [&](const std::vector<Cell>& cells) {
+        if (cells.empty()) return;
+        for (const Cell& c : cells) g[Index(c.row, c.col)] = 0;
+        std::vector<Cell> next;
+        auto keep = [&](int row, int col) {
+            if (!InGrid(row, col) || !InCellBox(row, col)) return;
+            uint8_t& m = marked[Index(row, col)];
+            if (m || at(row, col) != 1) return;
+            m = 1;
+            next.push_back(Cell{row, col});
+        };
+        for (const Cell& c : frontier) keep(c.row, c.col);
+        for (const Cell& c : cells)
+            for (const auto& q : Edge) keep(c.row + q[0], c.col + q[1]);
+        for (const Cell& c : next) marked[Index(c.row, c.col)] = 0;
+        frontier = std::move(next);
+    };
+    std::vector<Cell> removable;
+    auto peel = [&]() {
+        removable.clear();
+        for (const Cell& c : frontier)
+            if (isRemovable(c.row, c.col)) removable.push_back(c);
+        clearCells(removable);
+        return !removable.empty();
+    };
+
+    startFrom(GridRaster);
+    int passes = 0;
+    while (peel()) {
+        ++passes;
+        if (LogProgress) LogProgress("Determining base points - number of loops: " + std::to_string(passes));
+    }
+    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
+        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col) SkelKinds[Index(row, col)] = g[Index(row, col)];
+
+    startFrom(GridRaster);
+    passes = 0;
+    std::vector<Cell> ends;
+    for (bool changed = true; changed;) {
+        changed = peel();
+        ends.clear();
+        for (const Cell& c : frontier)
+            if (at(c.row, c.col) == 1 && IsEndPoint(g, c.row, c.col)) ends.push_back(c);
+        clearCells(ends);
+        ++passes;
+        if (LogProgress) LogProgress("Determining leaf points - number of loops: " + std::to_string(passes));
+    }
+    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
+        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col) {
+            const size_t i = Index(row, col);
+            if (SkelKinds[i] != 0 && CountNeighbours8(GridRaster, row, col) < 8) SkelKinds[i] = 0;
+            if (SkelKinds[i] != 0 && g[i] == 0) SkelKinds[i] = KindTip;
+        }
+}
+
+void CenterLineTracer::NarrowSkeleton() {
+    auto runLength = [&](int row, int col, int dr, int dc) {
+        int n = 0;
+        while (KindAt(row + dr * (n + 1), col + dc * (n + 1)) == 1) ++n;
+        return n;
+    };
+    auto clearRun = [&](int row, int col, int dr, int dc, int count) {
+        for (int k = 1; k <= count; ++k) {
+            const int r = row + dr * k, c = col + dc * k;
+            if (CountNeighbours8(SkelKinds, r, c) > 2) SetKind(r, c, 0);
+        }
+    };
+    for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
+        for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row) {
+            if (KindAt(row, col) == 0) continue;
+            const int up = runLength(row, col, -1, 0), down = runLength(row, col, 1, 0);
+            const int left = runLength(row, col, 0, -1), right = runLength(row, col, 0, 1);
+            const int upLeft = runLength(row, col, -1, -1), downRight = runLength(row, col, 1, 1);
+            const int downLeft = runLength(row, col, 1, -1), upRight = runLength(row, col, -1, 1);
+            const int t = static_cast<int>(std::nearbyint(1.4 * std::max(upLeft + downRight, downLeft + upRight)));
+            if ((up + down > left + right || t > left + right) && (right - left == 0 || right - left == 1)) {
+                clearRun(row, col, 0, -1, left);
+                clearRun(row, col, 0, 1, right);
+            }
+            if ((up + down < left + right || t > up + down) && (down - up == 0 || down - up == 1)) {
+                clearRun(row, col, -1, 0, up);
+                clearRun(row, col, 1, 0, down);
+            }
+        }
+}
+
+void CenterLineTracer::ClearDenseRings() {
+    std::vector<Cell> skeleton;  // in visiting order: columns outer, rows inner
+    for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
+        for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
+            if (KindAt(row, col) != 0) skeleton.push_back(Cell{row, col});
+    // Only box cells within two cells of a skeleton cell have a ring sum.
+    int densest = 0;
+    std::vector<uint8_t> seen(SkelKinds.size(), 0);
+    for (const Cell& cell : skeleton)
+        for (int dr = -2; dr <= 2; ++dr)
+            for (int dc = -2; dc <= 2; ++dc) {
+                const int row = cell.row + dr, col = cell.col + dc;
+                if (!InCellBox(row, col) || !InGrid(row, col) || seen[Index(row, col)]) continue;
+                seen[Index(row, col)] = 1;
+                densest = std::max(densest, CountRingNeighbours(SkelKinds, row, col));
+            }
+    // Cells are only cleared here, so the sweeps need visit no other cells.
+    for (int v = densest; v >= 1; --v)
+        for (const Cell& cell : skeleton) {
+            if (KindAt(cell) == 0 || CountRingNeighbours(SkelKinds, cell.row, cell.col) != v) continue;
+            for (int dr = -2; dr <= 2; ++dr)
+                for (int dc = -2; dc <= 2; ++dc) {
+                    if ((dr == 0 && dc == 0) || (std::abs(dr) == 2 && std::abs(dc) == 2)) continue;
+                    SetKind(cell.row + dr, cell.col + dc, 0);
+                }
+        }
+}
+
+}  // namespace glimra::centerline

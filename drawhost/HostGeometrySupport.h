@@ -1,0 +1,28 @@
+#pragma once
+// Between the document model's curves and the geometry kernels, and the
+// checks every geometric host operation shares.
+#include "drawhost/ModelGeometry.h"
+#include "drawhost/Shape.h"
+#include "drawhost/geometry/PathTypes.h"
+
+#include <2geom/affine.h>
+#include <2geom/transforms.h>
+
+namespace glimra::drawhost {
+
+geometry::Point ToKernel(Point p);
+Point FromKernel(geometry::Point p);
+geometry::Paths ToKernel(const CurveData& curve);
+// Node kinds and flags are not carried; nodes start as cusps.
+CurveData FromKernel(const geometry::Paths& paths);
+geometry::Box ToKernel(const Box& box);
+
+// The outlines of a shape and of everything inside it, in millimetres.
+geometry::Paths DeepOutline(const Shape& shape);
+// Applies the transform to the shape and everything inside it (journaled).
+void TransformShapeDeep(Shape& shape, const Geom::Affine& transform);
+
+// Raises the host error unless every value is a finite number.
+void RequireFinite(std::initializer_list<double> values, const char* operation);
+
+}  // namespace glimra::drawhost

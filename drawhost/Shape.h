@@ -1,0 +1,179 @@
+#pragma once
+// One shape of the stand-in host's document. The object is the shape
+// itself: it keeps its identity across undo, so references stay valid;
+// undo puts its state and place back.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawhost/ModelGeometry.h"
+#include "hostapi/HostConstants.h"
+#include "hostapi/IVGShape.h"
+
+namespace glimra::drawhost {
+
+class Document;
+class Layer;
+class Shape;
+using ShapePtr = std::shared_ptr<Shape>;
+using ShapeList = std::vector<ShapePtr>;
+
+struct ShapeStyle {
+    bool filled = false;
+    Rgb fill;
+    bool outlined = true;
+    Rgb outline;
+    double outlineWidth = 0.2;  // millimetres
+    friend bool operator==(const ShapeStyle&, const ShapeStyle&) = default;
+};
+
+struct TextContent {
+    hostapi::HostString text;
+    hostapi::HostString font;
+    double size = 12.0;  // points
+    int alignment = 0;
+    Point origin;
+};
+
+struct BitmapContent {
+    std::string fileName;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+};
+
+// Everything about a shape that undo restores in one piece, apart from its
+// place in the document. Large parts are shared between undo steps.
+struct ShapeState {
+    int kind = hostapi::ShapeCurve;  // HostShapeKind
+    hostapi::HostString label;
+    // The drawn outline for every kind but groups; for a rectangle its four
+    // sides, for a bitmap or text its box.
+    std::shared_ptr<const CurveData> outline = std::make_shared<CurveData>();
+    ShapeStyle style;
+    double angle = 0.0;  // degrees, accumulated by rotations
+    bool hasPivot = false;
+    Point pivot;  // the rotation centre when set; else the centre of the bounds
+    std::shared_ptr<const TextContent> text;
+    std::shared_ptr<const BitmapContent> bitmap;
+};
+
+// Where a shape lies: at the top of a layer, among a group's members, or in
+// a container's clip contents.
+struct ShapeParent {
+    Layer* layer = nullptr;
+    std::weak_ptr<Shape> shape;
+    bool clipContents = false;
+};
+
+class Shape : public hostapi::IVGShape, public std::enable_shared_from_this<Shape> {
+public:
+    Shape(std::weak_ptr<Document> document, ShapeState state);
+
+    // --- the model ---
+    // Raises when the document is closed.
+    Document& Doc() const;
+    std::shared_ptr<Document> DocPtr() const;
+    const ShapeState& State() const { return state_; }
+    // The state for changing: the old one is kept for undo first.
+    ShapeState& MutableState();
+    // A curve of this shape's outline that may be changed in place.
+    CurveData& MutableOutline();
+    void SetOutline(CurveData outline);
+
+    // False once erased (or inside an erased shape), until undo brings it back.
+    bool Alive() const;
+    // Raises the host error for a deleted shape.
+    void CheckAlive() const;
+    bool IsGroupLike() const;
+    const ShapeList& Members() const { return members_; }
+    const ShapeList& ClipContents() const { return clipContents_; }
+    const ShapeParent& Parent() const { return parent_; }
+    ShapePtr ParentShape() const { return parent_.shape.lock(); }
+    Layer* TopLayer() const;
+    bool Selected() const { return selected_; }
+
+    // In millimetres: the outline, the members of a group; a container's
+    // clip contents do not reach past it.
+    Box Bounds() const;
+    // All of this shape's shapes at every depth, itself first.
+    void CollectDeep(ShapeList& into, bool includeSelf) const;
+    // A detached deep copy (members and clip contents too).
+    ShapePtr CloneDeep() const;
+    void TranslateMm(double dx, double dy);
+
+    // --- IVGShape ---
+    int KindGet() override;
+    hostapi::HostString LabelGet() override;
+    void LabelSet(const hostapi::HostString& label) override;
+    double XPosGet() override;
+    double YPosGet() override;
+    void XPosSet(double x) override;
+    void YPosSet(double y) override;
+    void PosSet(double x, double y) override;
+    double WidthGet() override;
+    double HeightGet() override;
+    double BoundsLeftGet() override;
+    double BoundsTopGet() override;
+    double BoundsRightGet() override;
+    double BoundsBottomGet() override;
+    double AngleGet() override;
+    double PivotXGet() override;
+    double PivotYGet() override;
+    void MoveBy(double dx, double dy) override;
+    void ResizeTo(double width, double height) override;
+    hostapi::IVGShapesPtr ChildShapesGet() override;
+    hostapi::IVGShapePtr ContainerShapeGet() override;
+    hostapi::IVGPowerClipPtr ClipContainerGet() override;
+    void PlaceInsideContainer(const hostapi::IVGShapePtr& container, hostapi::HostBool keepPosition) override;
+    hostapi::HostBool OrderCompare(const hostapi::IVGShapePtr& other) override;
+    hostapi::IVGShapePtr CopyWithOffset(double dx, double dy) override;
+    void Erase() override;
+    void SelectionAdd() override;
+    void SelectionRemove() override;
+    void ApplyCommand() override;
+    hostapi::IVGCurvePtr GeometryGet() override;
+    hostapi::IVGFillPtr FillObjectGet() override;
+    hostapi::IVGOutlinePtr OutlineObjectGet() override;
+    void TurnIntoCurve() override;
+    hostapi::IVGShapeRangePtr SplitIntoPieces() override;
+    hostapi::IVGShapeRangePtr PiecesRangeGet() override;
+    int HitTest(double x, double y, double tolerance) override;
+    hostapi::HostEffectPtr NewContour(int direction, double offset, int steps, int colourBlend,
+                                      const hostapi::IVGColorPtr& outlineColour,
+                                      const hostapi::IVGColorPtr& fillColour,
+                                      const hostapi::IVGColorPtr& fillEndColour, int spacingAcceleration,
+                                      int colourAcceleration, int endShape, int cornerShape,
+                                      double miterLimit) override;
+    hostapi::HostEffectPtr NewBlendTo(const hostapi::IVGShapePtr& target, int steps, int colourBlend, int mode,
+                                      double spacing, double angle, int loop, const hostapi::IVGShapePtr& path,
+                                      int rotateAlongPath, int fuseStart, int fuseEnd, int flags) override;
+    hostapi::IVGShapePtr ClipShapeMake(const hostapi::IVGShapePtr& other, hostapi::HostBool keepThis,
+                                       hostapi::HostBool keepOther) override;
+
+private:
+    friend class Document;
+    // Moves a shape that is not in the document (a fresh copy) without
+    // journaling; shared outlines are copied first.
+    void TranslateMmDetached(double dx, double dy);
+    // Raises the injected failure for Operation and checks the shape is usable.
+    void Enter(const char* operation) const;
+
+    std::weak_ptr<Document> document_;
+    ShapeState state_;
+    ShapeList members_;
+    ShapeList clipContents_;
+    ShapeParent parent_;
+    bool alive_ = false;  // in the document
+    bool selected_ = false;
+    // Position among the siblings, trusted while it lies in the parent
+    // list's ordered prefix (Document::IndexInParent).
+    mutable std::size_t orderIndex_ = 0;
+    std::size_t membersOrdered_ = 0;
+    std::size_t clipOrdered_ = 0;
+    std::uint64_t journalStamp_ = 0;
+};
+
+// The Shape behind an interface pointer of this host; raises for anything else.
+ShapePtr AsModelShape(const hostapi::IVGShapePtr& shape);
+
+}  // namespace glimra::drawhost

@@ -1,0 +1,347 @@
+#include "drawhost/SvgReader.h"
+
+#include <2geom/exception.h>
+#include <2geom/svg-path-parser.h>
+#include <2geom/transforms.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+#include "drawhost/Document.h"
+#include "drawhost/SvgStyle.h"
+#include "hostapi/HostError.h"
+
+namespace glimra::drawhost {
+
+using namespace hostapi;
+
+namespace {
+
+// What an element takes over from its ancestors.
+struct Inherited {
+    Geom::Affine toDocument = Geom::identity();  // user units to document millimetres
+    svg::Paint fill{false, Rgb{}};
+    svg::Paint stroke{true, Rgb{}};
+    double strokeWidth = 1.0;  // user units
+};
+
+std::vector<double> Numbers(const char* text) {
+    std::string copy = text ? text : "";
+    for (char& c : copy)
+        if (c == ',') c = ' ';
+    std::vector<double> values;
+    std::istringstream stream(copy);
+    double value;
+    while (stream >> value) values.push_back(value);
+    return values;
+}
+
+class SvgReader {
+public:
+    SvgReader(Document& document, std::string sourceName) : document_(document), source_(std::move(sourceName)) {}
+
+    void Read(const pugi::xml_document& xml) {
+        pugi::xml_node root = xml.document_element();
+        if (std::strcmp(LocalName(root), "svg") != 0) Fail("it is not an SVG file (the root element is <" + std::string(root.name()) + ">)");
+        Inherited inherited = RootFrame(root);
+        Document::ChangeScope scope(document_);
+        bool firstLayer = true;
+        for (pugi::xml_node child : root.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (IsLayer(child)) {
+                if (!firstLayer || !document_.ActiveLayer()->Shapes().empty()) {
+                    document_.SetActiveLayer(document_.AddLayer(svg::FromUtf8(child.attribute("inkscape:label").value())));
+                }
+                if (firstLayer) document_.ActiveLayer()->SetName(svg::FromUtf8(child.attribute("inkscape:label").value()));
+                firstLayer = false;
+                Layer* layer = document_.ActiveLayer().get();
+                Inherited inner = Descend(child, inherited);
+                for (pugi::xml_node shape : child.children()) ReadElement(shape, inner, ShapeParent{layer, {}, false});
+            } else {
+                ReadElement(child, inherited, ShapeParent{document_.ActiveLayer().get(), {}, false});
+            }
+        }
+        if (!document_.Layers().empty()) document_.SetActiveLayer(document_.Layers().front());
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) const { throw HostError("Cannot read " + source_ + ": " + reason); }
+
+    static const char* LocalName(const pugi::xml_node& node) {
+        const char* name = node.name();
+        const char* colon = std::strrchr(name, ':');
+        return colon ? colon + 1 : name;
+    }
+
+    static bool IsLayer(const pugi::xml_node& node) {
+        return std::strcmp(LocalName(node), "g") == 0 &&
+               std::strcmp(node.attribute("inkscape:groupmode").value(), "layer") == 0;
+    }
+
+    Inherited RootFrame(const pugi::xml_node& root) {
+        std::vector<double> viewBox = Numbers(root.attribute("viewBox").value());
+        bool hasViewBox = viewBox.size() == 4 && viewBox[2] > 0 && viewBox[3] > 0;
+        auto width = svg::LengthMm(root.attribute("width").value());
+        auto height = svg::LengthMm(root.attribute("height").value());
+        const double px = 25.4 / 96;
+        double widthMm = width.value_or(hasViewBox ? viewBox[2] * px : 210.0);
+        double heightMm = height.value_or(hasViewBox ? viewBox[3] * px : 297.0);
+        if (!(widthMm > 0) || !(heightMm > 0)) Fail("the drawing has no size");
+        double sx = hasViewBox ? widthMm / viewBox[2] : px;
+        double sy = hasViewBox ? heightMm / viewBox[3] : px;
+        double minX = hasViewBox ? viewBox[0] : 0.0, minY = hasViewBox ? viewBox[1] : 0.0;
+        document_.SetPageSize(widthMm, heightMm);
+        Inherited inherited;
+        // SVG's Y grows downwards, the document's upwards.
+        inherited.toDocument = Geom::Affine(sx, 0, 0, -sy, -minX * sx, heightMm + minY * sy);
+        return Descend(root, inherited, false);
+    }
+
+    std::optional<std::string> Property(const pugi::xml_node& node, const char* name) const {
+        if (auto value = svg::StyleProperty(node.attribute("style").value(), name)) return value;
+        pugi::xml_attribute attribute = node.attribute(name);
+        if (attribute) return std::string(attribute.value());
+        return std::nullopt;
+    }
+
+    Inherited Descend(const pugi::xml_node& node, Inherited inherited, bool withTransform = true) const {
+        if (withTransform && node.attribute("transform")) {
+            try {
+                inherited.toDocument = svg::ParseTransform(node.attribute("transform").value()) * inherited.toDocument;
+            } catch (const std::invalid_argument& error) {
+                Fail(std::string(error.what()) + Where(node));
+            }
+        }
+        if (auto fill = Property(node, "fill"))
+            if (auto paint = svg::ParsePaint(*fill)) inherited.fill = *paint;
+        if (auto stroke = Property(node, "stroke"))
+            if (auto paint = svg::ParsePaint(*stroke)) inherited.stroke = *paint;
+        if (auto width = Property(node, "stroke-width"))
+            if (auto value = svg::Number(*width)) inherited.strokeWidth = *value;
+        return inherited;
+    }
+
+    std::string Where(const pugi::xml_node& node) const {
+        std::string where = " in <" + std::string(node.name()) + ">";
+        if (node.attribute("id")) where += " id \"" + std::string(node.attribute("id").value()) + "\"";
+        return where;
+    }
+
+    double Attribute(const pugi::xml_node& node, const char* name, double fallback = 0.0) const {
+        pugi::xml_attribute attribute = node.attribute(name);
+        if (!attribute) return fallback;
+        auto value = svg::Number(attribute.value());
+        if (!value) Fail("the attribute " + std::string(name) + " is not a number" + Where(node));
+        return *value;
+    }
+
+    ShapeState StateFor(const pugi::xml_node& node, const Inherited& inherited, int kind, CurveData outline) const {
+        ShapeState state;
+        state.kind = kind;
+        if (pugi::xml_attribute stored = node.attribute("drawhost:kind")) state.kind = stored.as_int(kind);
+        state.angle = node.attribute("drawhost:angle").as_double(0.0);
+        const char* label = node.attribute("inkscape:label").value();
+        state.label = svg::FromUtf8(*label ? label : node.attribute("id").value());
+        TransformCurve(outline, inherited.toDocument);
+        state.outline = std::make_shared<CurveData>(std::move(outline));
+        state.style.filled = !inherited.fill.none;
+        state.style.fill = inherited.fill.colour;
+        state.style.outlined = !inherited.stroke.none;
+        state.style.outline = inherited.stroke.colour;
+        state.style.outlineWidth = inherited.strokeWidth * std::sqrt(std::fabs(inherited.toDocument.det()));
+        return state;
+    }
+
+    ShapePtr Insert(ShapeState state, const ShapeParent& parent) {
+        auto shape = std::make_shared<Shape>(document_.weak_from_this(), std::move(state));
+        document_.Append(shape, parent);
+        return shape;
+    }
+
+    static CurveData Polyline(const std::vector<double>& points, bool closed) {
+        CurveData curve;
+        SubPathData path;
+        for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+            path.nodes.push_back(NodeData{Point{points[i], points[i + 1]}});
+            if (path.nodes.size() > 1) path.segments.push_back(SegmentData{});
+        }
+        if (path.nodes.size() < 2) return curve;
+        if (closed) path.SetClosed(true);
+        curve.subPaths.push_back(std::move(path));
+        return curve;
+    }
+
+    void ReadElement(const pugi::xml_node& node, const Inherited& outer, const ShapeParent& parent) {
+        if (node.type() != pugi::node_element) return;
+        std::string name = LocalName(node);
+        static const char* const skipped[] = {"defs", "metadata", "namedview", "title", "desc", "style",
+                                              "clipPath", "mask", "symbol", "marker", "pattern",
+                                              "linearGradient", "radialGradient"};
+        for (const char* skip : skipped)
+            if (name == skip) return;
+        Inherited inherited = Descend(node, outer);
+
+        if (name == "g" || name == "svg" || name == "a" || name == "switch") {
+            ReadGroup(node, inherited, parent);
+            return;
+        }
+        CurveData outline;
+        int kind = ShapeCurve;
+        if (name == "path") {
+            try {
+                outline = FromPathVector(Geom::parse_svg_path(node.attribute("d").value()));
+            } catch (const Geom::SVGPathParseError&) {
+                Fail("bad path data" + Where(node));
+            } catch (const Geom::Exception& error) {
+                Fail(std::string(error.what()) + Where(node));
+            }
+        } else if (name == "rect") {
+            double x = Attribute(node, "x"), y = Attribute(node, "y");
+            double w = Attribute(node, "width"), h = Attribute(node, "height");
+            if (!(w > 0) || !(h > 0)) return;
+            outline = RectangleOutline(x, y, x + w, y + h);
+            kind = ShapeRectangle;
+        } else if (name == "circle" || name == "ellipse") {
+            double rx = name == "circle" ? Attribute(node, "r") : Attribute(node, "rx");
+            double ry = name == "circle" ? rx : Attribute(node, "ry");
+            if (!(rx > 0) || !(ry > 0)) return;
+            outline = EllipseOutline(Point{Attribute(node, "cx"), Attribute(node, "cy")}, rx, ry);
+            kind = ShapeEllipse;
+        } else if (name == "line") {
+            outline = Polyline({Attribute(node, "x1"), Attribute(node, "y1"), Attribute(node, "x2"), Attribute(node, "y2")},
+                               false);
+        } else if (name == "polyline" || name == "polygon") {
+            outline = Polyline(Numbers(node.attribute("points").value()), name == "polygon");
+        } else if (name == "image") {
+            double x = Attribute(node, "x"), y = Attribute(node, "y");
+            double w = Attribute(node, "width"), h = Attribute(node, "height");
+            if (!(w > 0) || !(h > 0)) return;
+            outline = RectangleOutline(x, y, x + w, y + h);
+            kind = ShapeBitmap;
+        } else if (name == "text") {
+            ReadText(node, inherited, parent);
+            return;
+        } else {
+            return;  // not drawn by this host
+        }
+        if (kind == ShapeBitmap) outline = SavedOutline(node).value_or(std::move(outline));
+        if (outline.Empty()) return;
+        ShapeState state = StateFor(node, inherited, kind, std::move(outline));
+        if (kind == ShapeBitmap) {
+            auto bitmap = std::make_shared<BitmapContent>();
+            const char* href = node.attribute("xlink:href").value();
+            bitmap->fileName = *href ? href : node.attribute("href").value();
+            state.bitmap = bitmap;
+            state.style.filled = false;
+            state.style.outlined = false;
+        }
+        Insert(std::move(state), parent);
+    }
+
+    // The outline this host saved with a text or picture, in SVG coordinates
+    // of the page.
+    std::optional<CurveData> SavedOutline(const pugi::xml_node& node) const {
+        pugi::xml_attribute saved = node.attribute("drawhost:outline");
+        if (!saved) return std::nullopt;
+        try {
+            return FromPathVector(Geom::parse_svg_path(saved.value()));
+        } catch (const std::exception&) {
+            Fail("bad outline data" + Where(node));
+        }
+    }
+
+    void ReadText(const pugi::xml_node& node, const Inherited& inherited, const ShapeParent& parent) {
+        auto content = std::make_shared<TextContent>();
+        content->text = svg::FromUtf8(node.text().get());
+        if (content->text.empty()) content->text = svg::FromUtf8(node.child_value("tspan"));
+        if (content->text.empty()) return;
+        content->font = svg::FromUtf8(Property(node, "font-family").value_or("sans-serif"));
+        // Font sizes count in user units (a pixel is one user unit).
+        const double px = 25.4 / 96;
+        double sizeUser = svg::LengthMm(Property(node, "font-size").value_or("16")).value_or(16 * px) / px;
+        double sizeMm = sizeUser * std::sqrt(std::fabs(inherited.toDocument.det()));
+        content->size = sizeMm * 72 / 25.4;
+        Geom::Point origin = Geom::Point(Attribute(node, "x"), Attribute(node, "y")) * inherited.toDocument;
+        content->origin = Point{origin[Geom::X], origin[Geom::Y]};
+        content->alignment = node.attribute("drawhost:alignment").as_int(0);
+        Inherited frame = inherited;
+        std::optional<CurveData> outline = SavedOutline(node);
+        if (!outline) {
+            // A box for the text: about half an em per character.
+            double width = 0.55 * sizeMm * static_cast<double>(content->text.size());
+            outline = RectangleOutline(content->origin.x, content->origin.y - 0.2 * sizeMm, content->origin.x + width,
+                                       content->origin.y + 0.8 * sizeMm);
+            frame.toDocument = Geom::identity();
+        }
+        ShapeState state = StateFor(node, frame, ShapeText, std::move(*outline));
+        state.style.outlined = false;
+        state.text = content;
+        Insert(std::move(state), parent);
+    }
+
+    void ReadGroup(const pugi::xml_node& node, const Inherited& inherited, const ShapeParent& parent) {
+        std::string role = node.attribute("drawhost:role").value();
+        if (role == "container") {
+            // The first shape is the container, the group after it its clip contents.
+            ShapePtr container;
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() != pugi::node_element) continue;
+                if (!container) {
+                    ReadElement(child, inherited, parent);
+                    ShapeList& siblings = document_.ChildrenOf(parent);
+                    if (!siblings.empty()) container = siblings.back();
+                    continue;
+                }
+                Inherited inner = Descend(child, inherited);
+                for (pugi::xml_node content : child.children())
+                    ReadElement(content, inner, ShapeParent{nullptr, container, true});
+            }
+            return;
+        }
+        ShapeState state;
+        state.kind = ShapeGroup;
+        if (pugi::xml_attribute stored = node.attribute("drawhost:kind")) state.kind = stored.as_int(ShapeGroup);
+        const char* label = node.attribute("inkscape:label").value();
+        state.label = svg::FromUtf8(*label ? label : node.attribute("id").value());
+        state.outline = std::make_shared<CurveData>();
+        ShapePtr group = Insert(std::move(state), parent);
+        for (pugi::xml_node child : node.children()) ReadElement(child, inherited, ShapeParent{nullptr, group, false});
+        if (group->Members().empty()) document_.Detach(group);
+    }
+
+    Document& document_;
+    std::string source_;
+};
+
+void Load(const pugi::xml_document& xml, Document& document, const std::string& source) {
+    SvgReader(document, source).Read(xml);
+    document.ClearHistory();
+    document.ClearSelection();
+}
+
+std::string ParseProblem(const pugi::xml_parse_result& result) {
+    return std::string(result.description()) + " at byte " + std::to_string(result.offset);
+}
+
+}  // namespace
+
+void ReadSvgFile(const std::string& fileName, Document& document) {
+    pugi::xml_document xml;
+    pugi::xml_parse_result result = xml.load_file(fileName.c_str());
+    if (result.status == pugi::status_file_not_found) throw HostError("Cannot read " + fileName + ": the file does not exist");
+    if (result.status == pugi::status_io_error) throw HostError("Cannot read " + fileName + ": the file cannot be opened");
+    if (!result) throw HostError("Cannot read " + fileName + ": " + ParseProblem(result));
+    Load(xml, document, fileName);
+}
+
+void ReadSvgText(const std::string& text, Document& document, const std::string& sourceName) {
+    pugi::xml_document xml;
+    pugi::xml_parse_result result = xml.load_string(text.c_str());
+    if (!result) throw HostError("Cannot read " + sourceName + ": " + ParseProblem(result));
+    Load(xml, document, sourceName);
+}
+
+}  // namespace glimra::drawhost

@@ -1,0 +1,38 @@
+#pragma once
+// The small parsers the SVG reader needs: lengths, colours, transforms and
+// presentation attributes.
+#include <optional>
+#include <string>
+
+#include <2geom/affine.h>
+
+#include "drawhost/ModelGeometry.h"
+
+namespace glimra::drawhost::svg {
+
+// A length with an optional unit, in millimetres (plain numbers are CSS
+// pixels, 96 to the inch). Empty when the text is not a length.
+std::optional<double> LengthMm(const std::string& text);
+// A plain number at the start of Text.
+std::optional<double> Number(const std::string& text);
+
+// "none" gives an empty result with None set; an unreadable colour gives
+// nothing.
+struct Paint {
+    bool none = false;
+    Rgb colour;
+};
+std::optional<Paint> ParsePaint(const std::string& text);
+
+// A transform attribute; raises std::invalid_argument when it cannot be read.
+Geom::Affine ParseTransform(const std::string& text);
+
+// The value of Property from a style attribute ("a:b;c:d"), if present.
+std::optional<std::string> StyleProperty(const std::string& style, const std::string& property);
+
+std::string FormatNumber(double value);
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
+std::string FormatColour(const Rgb& colour);
+
+}  // namespace glimra::drawhost::svg

@@ -1,0 +1,151 @@
+#include "drawhost/app/DocumentPainter.h"
+
+#include <QFile>
+#include <QPainterPath>
+
+#include <cmath>
+
+#include "drawhost/geometry/Raster.h"
+#include "drawhost/geometry/TextOutline.h"
+#include "hostapi/HostConstants.h"
+
+namespace glimra::drawhost::app {
+
+using namespace hostapi;
+
+bool IsStoneName(const HostString& name) {
+    if (name.size() != 9 || name.compare(0, 3, L"QX-") != 0) return false;
+    for (size_t i = 3; i < 9; ++i)
+        if (!std::iswxdigit(name[i])) return false;
+    return true;
+}
+
+QPainterPath ToPainterPath(const CurveData& curve) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const SubPathData& sub : curve.subPaths) {
+        if (sub.nodes.empty()) continue;
+        path.moveTo(sub.nodes.front().at.x, sub.nodes.front().at.y);
+        for (int i = 0; i < sub.SegmentCount(); ++i) {
+            const SegmentData& s = sub.segments[i];
+            const Point end = sub.SegmentEnd(i);
+            if (s.type == SegmentType::Cubic) path.cubicTo(s.control1.x, s.control1.y, s.control2.x, s.control2.y, end.x, end.y);
+            else path.lineTo(end.x, end.y);
+        }
+        if (sub.closed) path.closeSubpath();
+    }
+    return path;
+}
+
+namespace {
+
+QColor ToQColor(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
+
+QPen OutlinePen(const ShapeStyle& style, double pixelsPerMm) {
+    QPen pen(ToQColor(style.outline));
+    // Hairlines stay one pixel wide at every zoom.
+    pen.setWidthF(std::max(1.0, style.outlineWidth * pixelsPerMm));
+    pen.setCosmetic(true);
+    return pen;
+}
+
+}  // namespace
+
+const QImage* DocumentPainter::Picture(const std::string& fileName) {
+    auto found = pictures_.find(fileName);
+    if (found == pictures_.end()) {
+        QImage image;
+        if (auto bmp = geometry::ReadBmpByContent(fileName)) image = *bmp;
+        else image.load(QString::fromStdString(fileName));
+        found = pictures_.emplace(fileName, image).first;
+    }
+    return found->second.isNull() ? nullptr : &found->second;
+}
+
+void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QTransform& toPixels, double pixelsPerMm) {
+    if (!shape.Alive()) return;
+    const ShapeState& state = shape.State();
+    if (shape.IsGroupLike()) {
+        for (const ShapePtr& member : shape.Members()) PaintShape(painter, *member, toPixels, pixelsPerMm);
+    } else if (state.outline) {
+        painter.setTransform(toPixels);
+        const Box box = CurveBounds(*state.outline);
+        if (IsStoneName(state.label) && !box.Empty()) {
+            // A stone: a filled circle in its colour, whatever its outline.
+            const Rgb colour = state.style.filled ? state.style.fill : state.style.outline;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ToQColor(colour));
+            painter.drawEllipse(QRectF(box.left, box.bottom, box.Width(), box.Height()));
+        } else if (state.kind == ShapeBitmap && state.bitmap) {
+            if (const QImage* picture = Picture(state.bitmap->fileName)) {
+                // Pictures are stored top row first; document Y grows upwards.
+                painter.setTransform(QTransform(1, 0, 0, -1, 0, box.top + box.bottom) * toPixels);
+                painter.drawImage(QRectF(box.left, box.bottom, box.Width(), box.Height()), *picture);
+            }
+        } else if (state.kind == ShapeText && state.text) {
+            const geometry::Paths glyphs = geometry::TextOutline(state.text->text, state.text->font, state.text->size,
+                                                                 geometry::Point(state.text->origin.x, state.text->origin.y));
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            for (const geometry::SubPath& sub : glyphs) {
+                path.moveTo(sub.StartPoint()[Geom::X], sub.StartPoint()[Geom::Y]);
+                for (const geometry::Segment& s : sub.segments) {
+                    if (s.kind == geometry::SegmentKind::Cubic)
+                        path.cubicTo(s.control1[Geom::X], s.control1[Geom::Y], s.control2[Geom::X], s.control2[Geom::Y],
+                                     s.end[Geom::X], s.end[Geom::Y]);
+                    else path.lineTo(s.end[Geom::X], s.end[Geom::Y]);
+                }
+                path.closeSubpath();
+            }
+            painter.fillPath(path, state.style.filled ? ToQColor(state.style.fill) : QColor(Qt::black));
+        } else {
+            const QPainterPath path = ToPainterPath(*state.outline);
+            if (state.style.filled) painter.fillPath(path, ToQColor(state.style.fill));
+            if (state.style.outlined) painter.strokePath(path, OutlinePen(state.style, pixelsPerMm));
+        }
+    }
+    if (!shape.ClipContents().empty() && state.outline && !shape.IsGroupLike()) {
+        painter.save();
+        painter.setTransform(toPixels);
+        painter.setClipPath(ToPainterPath(*state.outline), Qt::IntersectClip);
+        for (const ShapePtr& content : shape.ClipContents()) PaintShape(painter, *content, toPixels, pixelsPerMm);
+        painter.restore();
+    }
+}
+
+void DocumentPainter::PaintSelection(QPainter& painter, const Document& document, const QTransform& toPixels) {
+    painter.setTransform(QTransform());
+    painter.setBrush(Qt::NoBrush);
+    QPen frame(QColor(0, 120, 215));
+    frame.setStyle(Qt::DashLine);
+    frame.setCosmetic(true);
+    for (const ShapePtr& shape : document.Selection()) {
+        if (!shape->Alive()) continue;
+        const Box box = shape->Bounds();
+        if (box.Empty()) continue;
+        painter.setPen(frame);
+        painter.drawRect(toPixels.mapRect(QRectF(box.left, box.bottom, box.Width(), box.Height())).adjusted(-2, -2, 2, 2));
+        if (shape->State().kind != ShapeCurve || !shape->State().outline) continue;
+        // The nodes of a selected curve; picked ones filled.
+        for (const SubPathData& sub : shape->State().outline->subPaths)
+            for (const NodeData& node : sub.nodes) {
+                const QPointF at = toPixels.map(QPointF(node.at.x, node.at.y));
+                painter.setPen(QColor(0, 120, 215));
+                painter.setBrush(node.picked ? QBrush(QColor(0, 120, 215)) : QBrush(Qt::white));
+                painter.drawRect(QRectF(at.x() - 3, at.y() - 3, 6, 6));
+            }
+        painter.setBrush(Qt::NoBrush);
+    }
+}
+
+void DocumentPainter::Paint(QPainter& painter, const Document& document, const QTransform& toPixels) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double pixelsPerMm = std::sqrt(std::abs(toPixels.determinant()));
+    for (const auto& layer : document.Layers())
+        for (const ShapePtr& shape : layer->Shapes()) PaintShape(painter, *shape, toPixels, pixelsPerMm);
+    PaintSelection(painter, document, toPixels);
+    painter.restore();
+}
+
+}  // namespace glimra::drawhost::app

@@ -1,0 +1,227 @@
+#include "drawhost/app/HostWindow.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "drawhost/HostGeometryWaits.h"
+#include "drawhost/SvgReader.h"
+#include "drawhost/SvgWriter.h"
+#include "hostapi/HostError.h"
+#include "platform/MessageService.h"
+
+namespace glimra::drawhost::app {
+
+using namespace hostapi;
+
+namespace {
+
+void Report(const std::string& text) { platform::PlainMessage(text); }
+
+ShapePtr CopyInto(Document& doc, const Shape& source, const ShapeParent& place) {
+    auto copy = std::make_shared<Shape>(doc.shared_from_this(), source.State());
+    doc.Append(copy, place);
+    for (const ShapePtr& member : source.Members()) CopyInto(doc, *member, ShapeParent{nullptr, copy, false});
+    for (const ShapePtr& content : source.ClipContents()) CopyInto(doc, *content, ShapeParent{nullptr, copy, true});
+    return copy;
+}
+
+}  // namespace
+
+HostWindow::HostWindow(std::shared_ptr<Application> application, QWidget* parent)
+    : QMainWindow(parent), application_(std::move(application)), plugin_(application_),
+      pluginLibrary_(PluginLoader::DefaultLibrary()) {
+    setWindowTitle("drawhost");
+    if (!application_->ActiveDocument()) application_->NewDocument();
+    canvas_ = new Canvas(application_, this);
+    setCentralWidget(canvas_);
+    status_ = new QLabel(this);
+    statusBar()->addWidget(status_);
+    BuildMenus();
+    connect(canvas_, &Canvas::selectionChanged, this, [this] { Changed(); });
+    SetClickAnswerer([this](Document&, Point& at, int& shift, int timeout) {
+        statusBar()->showMessage("Click in the drawing (Esc cancels)");
+        const int result = canvas_->WaitForClick(at, shift, timeout);
+        statusBar()->clearMessage();
+        return result;
+    });
+    SetColourAnswerer([this](Rgb& colour) {
+        const QColor chosen = QColorDialog::getColor(QColor(colour.red, colour.green, colour.blue), this);
+        if (!chosen.isValid()) return false;
+        colour = Rgb{chosen.red(), chosen.green(), chosen.blue()};
+        return true;
+    });
+    resize(1100, 800);
+    Changed();
+}
+
+HostWindow::~HostWindow() {
+    SetClickAnswerer(nullptr);
+    SetColourAnswerer(nullptr);
+}
+
+void HostWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->addAction("&Open...", QKeySequence::Open, this, [this] { AskOpen(); });
+    file->addAction("&Save As...", QKeySequence::SaveAs, this, [this] { AskSave(); });
+    file->addSeparator();
+    file->addAction("&Quit", QKeySequence::Quit, this, [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->addAction("&Undo", QKeySequence::Undo, this, [this] { Undo(); });
+    edit->addAction("&Redo", QKeySequence::Redo, this, [this] { Redo(); });
+    edit->addAction("&Delete", QKeySequence::Delete, this, [this] { DeleteSelection(); });
+    nodeMode_ = edit->addAction("Pick &nodes");
+    nodeMode_->setCheckable(true);
+    nodeMode_->setShortcut(QKeySequence("N"));
+    connect(nodeMode_, &QAction::toggled, this, [this](bool on) { canvas_->SetNodeMode(on); });
+
+    QMenu* view = menuBar()->addMenu("&View");
+    view->addAction("Zoom &in", QKeySequence::ZoomIn, this,
+                    [this] { canvas_->ZoomBy(1.25, QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0)); });
+    view->addAction("Zoom &out", QKeySequence::ZoomOut, this,
+                    [this] { canvas_->ZoomBy(0.8, QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0)); });
+    view->addAction("&Fit drawing", QKeySequence("F"), this, [this] { canvas_->ZoomToFit(); });
+
+    QMenu* plugin = menuBar()->addMenu("&Plug-in");
+    runPlugin_ = plugin->addAction("Run &Glimra3", this, [this] { RunPlugin(); });
+
+    QToolBar* bar = addToolBar("Tools");
+    bar->setObjectName("tools");
+    bar->addAction(runPlugin_);
+    bar->addAction(nodeMode_);
+}
+
+void HostWindow::Changed() {
+    auto doc = application_->ActiveDocument();
+    const std::size_t selected = doc ? doc->Selection().size() : 0;
+    status_->setText(QString("%1 selected").arg(selected));
+    canvas_->update();
+}
+
+bool HostWindow::OpenFile(const std::string& fileName) {
+    try {
+        auto previous = application_->ActiveDocument();
+        application_->OpenSvg(fileName);
+        if (previous) application_->CloseDocument(previous);
+    } catch (const std::exception& error) {
+        Report(error.what());
+        return false;
+    }
+    redo_.clear();
+    setWindowTitle(QString("drawhost - %1").arg(QString::fromStdString(fileName)));
+    canvas_->ZoomToFit();
+    Changed();
+    return true;
+}
+
+bool HostWindow::SaveFile(const std::string& fileName) {
+    auto doc = application_->ActiveDocument();
+    if (!doc) return false;
+    try {
+        WriteSvgFile(*doc, fileName);
+        doc->SetFileName(fileName);
+    } catch (const std::exception& error) {
+        Report(error.what());
+        return false;
+    }
+    return true;
+}
+
+void HostWindow::AskOpen() {
+    platform::FileDialogRequest request;
+    request.title = "Open drawing";
+    request.filter = "SVG drawings|*.svg|All files|*.*";
+    request.defaultExt = "svg";
+    if (auto name = platform::Messages().AskFileName(request)) OpenFile(*name);
+}
+
+void HostWindow::AskSave() {
+    platform::FileDialogRequest request;
+    request.save = true;
+    request.title = "Save drawing";
+    request.filter = "SVG drawings|*.svg";
+    request.defaultExt = "svg";
+    if (auto doc = application_->ActiveDocument()) request.fileName = doc->FileName();
+    if (auto name = platform::Messages().AskFileName(request)) SaveFile(*name);
+}
+
+void HostWindow::DeleteSelection() {
+    auto doc = application_->ActiveDocument();
+    if (!doc || doc->Selection().empty()) return;
+    application_->BeginUserCommand();
+    try {
+        doc->UndoGroupOpen(L"Delete");
+        for (const ShapePtr& shape : ShapeList(doc->Selection()))
+            if (shape->Alive()) shape->Erase();
+        doc->UndoGroupClose();
+    } catch (const std::exception& error) {
+        while (doc->OpenGroupDepth() > 0) doc->UndoGroupClose();
+        Report(error.what());
+    }
+    Changed();
+}
+
+void HostWindow::Undo() {
+    auto doc = application_->ActiveDocument();
+    if (!doc || doc->HistoryCount() == 0) return;
+    application_->BeginUserCommand();
+    if (doc->HistoryCount() != historyAfterUndo_) redo_.clear();
+    redo_.push_back(WriteSvgText(*doc));
+    doc->StepsBack(1);
+    historyAfterUndo_ = doc->HistoryCount();
+    Changed();
+}
+
+void HostWindow::ReplaceContents(const std::string& svgText) {
+    auto doc = application_->ActiveDocument();
+    auto scratch = Document::Create(std::make_shared<HostSession>());
+    ReadSvgText(svgText, *scratch, "redo");
+    doc->UndoGroupOpen(L"Redo");
+    for (const auto& layer : doc->Layers())
+        for (const ShapePtr& shape : ShapeList(layer->Shapes()))
+            if (shape->Alive()) shape->Erase();
+    for (std::size_t i = 0; i < scratch->Layers().size(); ++i) {
+        const auto& from = scratch->Layers()[i];
+        std::shared_ptr<Layer> to = i < doc->Layers().size() ? doc->Layers()[i] : doc->AddLayer(from->Name());
+        for (const ShapePtr& shape : from->Shapes()) CopyInto(*doc, *shape, ShapeParent{to.get(), {}, false});
+    }
+    doc->UndoGroupClose();
+}
+
+void HostWindow::Redo() {
+    auto doc = application_->ActiveDocument();
+    if (!doc || redo_.empty()) return;
+    if (doc->HistoryCount() != historyAfterUndo_) {
+        redo_.clear();  // something changed since the undo
+        return;
+    }
+    application_->BeginUserCommand();
+    const std::string text = std::move(redo_.back());
+    redo_.pop_back();
+    try {
+        ReplaceContents(text);
+    } catch (const std::exception& error) {
+        while (doc->OpenGroupDepth() > 0) doc->UndoGroupClose();
+        Report(error.what());
+    }
+    // The redo is a step of its own: undoing it goes back as before.
+    historyAfterUndo_ = doc->HistoryCount();
+    Changed();
+}
+
+bool HostWindow::RunPlugin() {
+    const std::string error = plugin_.Run(pluginLibrary_);
+    if (!error.empty()) {
+        Report(error);
+        return false;
+    }
+    Changed();
+    return true;
+}
+
+}  // namespace glimra::drawhost::app

@@ -1,0 +1,63 @@
+#pragma once
+// The stand-in host's main window: the canvas with its menus and toolbar,
+// opening and saving SVG, undo and redo by command group, deleting, node
+// picking, and running the plug-in.
+#include <QMainWindow>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawhost/Application.h"
+#include "drawhost/app/Canvas.h"
+#include "drawhost/app/PluginLoader.h"
+
+class QAction;
+class QLabel;
+
+namespace glimra::drawhost::app {
+
+class HostWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit HostWindow(std::shared_ptr<Application> application, QWidget* parent = nullptr);
+    ~HostWindow() override;
+
+    Canvas& View() { return *canvas_; }
+    std::shared_ptr<Application> App() const { return application_; }
+    PluginLoader& Plugin() { return plugin_; }
+    // Where the plug-in command loads the library from.
+    void SetPluginLibrary(std::filesystem::path library) { pluginLibrary_ = std::move(library); }
+
+    // The commands of the menus; each reports failures in a message box and
+    // returns whether it succeeded.
+    bool OpenFile(const std::string& fileName);
+    bool SaveFile(const std::string& fileName);
+    void DeleteSelection();
+    void Undo();
+    void Redo();
+    bool RunPlugin();
+
+    QAction* RunPluginAction() const { return runPlugin_; }
+
+private:
+    void BuildMenus();
+    void AskOpen();
+    void AskSave();
+    void Changed();
+    void ReplaceContents(const std::string& svgText);
+
+    std::shared_ptr<Application> application_;
+    Canvas* canvas_ = nullptr;
+    QLabel* status_ = nullptr;
+    PluginLoader plugin_;
+    std::filesystem::path pluginLibrary_;
+    QAction* runPlugin_ = nullptr;
+    QAction* nodeMode_ = nullptr;
+    // Redo: the drawing as it was before each undo, while nothing else changed.
+    std::vector<std::string> redo_;
+    std::size_t historyAfterUndo_ = 0;
+};
+
+}  // namespace glimra::drawhost::app

@@ -1,0 +1,313 @@
+#include "shapes/SelectionReader.h"
+
+#include <exception>
+#include <vector>
+
+#include "hostapi/HostApi.h"
+#include "platform/MessageService.h"
+#include "shapes/HostConnection.h"
+#include "shapes/HostFrame.h"
+#include "shapes/OnePath.h"
+
+namespace glimra::shapes {
+
+namespace {
+
+HostFrameOptions RedrawOnlyFrame() {
+    HostFrameOptions options;
+    options.groupName.clear();
+    options.unit.reset();
+    options.anchorMode.reset();
+    options.redraws = 0;
+    return options;
+}
+
+// Millimetres; the anchor mode is left as the user had it.
+HostFrameOptions UnitOnlyFrame() {
+    HostFrameOptions options;
+    options.groupName.clear();
+    options.anchorMode.reset();
+    options.suspendRedraw = false;
+    options.redraws = 0;
+    return options;
+}
+
+HostFrameOptions GroupOnlyFrame() {
+    HostFrameOptions options;
+    options.unit.reset();
+    options.anchorMode.reset();
+    options.suspendRedraw = false;
+    options.redraws = 0;
+    return options;
+}
+
+// Runs Work with the unit set to millimetres; False when it raised.
+template <typename Work>
+bool RunInMillimetres(const hostapi::IVGDocumentPtr& document, Work&& work) {
+    HostOperationFrame unit(HostApplication, document, UnitOnlyFrame());
+    try {
+        work();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Every shape at every depth of Shape, Shape itself included.
+hostapi::IVGShapesPtr ShapesAtEveryDepth(const hostapi::IVGShapePtr& shape) {
+    hostapi::IVGShapeRangePtr range = HostApplication->NewShapeRange();
+    range->Append(shape);
+    return range->MemberShapesGet()->SearchAll(L"", 0, -1, L"")->MemberShapesGet();
+}
+
+// A contour of Source at Distance as a plain shape, or nullptr.
+hostapi::IVGShapePtr MakeContourShape(const hostapi::IVGShapePtr& source, TDirection direction, double distance,
+                                      int firstCorner, int secondCorner) {
+    auto black = [] { return HostApplication->NewRGBColour(0, 0, 0); };
+    hostapi::HostEffectPtr effect =
+        source->NewContour(direction == qxContourOutside ? 1 : 0, distance, 1, 0, black(), black(), black(), 0, 0,
+                           firstCorner, secondCorner, 0.0);
+    if (!effect || !effect->ContourObjectGet()) return nullptr;
+    hostapi::IVGShapeRangePtr pieces = effect->SplitToShapes();
+    if (!pieces) return nullptr;
+    hostapi::IVGShapesPtr members = pieces->MemberShapesGet();
+    if (!members || members->CountGet() < 1) return nullptr;
+    return members->ItemAt(1);
+}
+
+struct CornerValues {
+    int first;
+    int second;
+};
+
+CornerValues ContourCorners(int corners) {
+    switch (corners) {
+        case 1: return {0, 0};
+        case 2: return {1, 2};
+        default: return {2, 4};  // 0, and any value the host does not know
+    }
+}
+
+// The working shape of one selected shape: a duplicate turned into curves,
+// its pieces that stay no curve replaced by their bounding rectangles, and
+// the pieces merged again.
+hostapi::IVGShapePtr MakeWorkingShape(const hostapi::IVGShapePtr& original) {
+    hostapi::IVGShapePtr duplicate = original->CopyWithOffset(0.0, 0.0);
+    duplicate->TurnIntoCurve();
+    hostapi::IVGShapeRangePtr pieces = duplicate->SplitIntoPieces();
+    hostapi::IVGShapeRangePtr curves = HostApplication->NewShapeRange();
+    const int count = pieces->CountGet();
+    for (int i = 1; i <= count; ++i) {
+        hostapi::IVGShapePtr piece = pieces->ItemAt(i);
+        if (piece->KindGet() == hostapi::ShapeCurve) {
+            curves->Append(piece);
+            continue;
+        }
+        hostapi::IVGLayerPtr layer = HostApplication->CurrentLayerGet();
+        const double left = piece->BoundsLeftGet();
+        const double top = piece->BoundsTopGet();
+        const double right = piece->BoundsRightGet();
+        const double bottom = piece->BoundsBottomGet();
+        hostapi::IVGShapePtr rectangle = layer->NewRectangle(left, top, right, bottom, 0, 0, 0, 0);
+        rectangle->TurnIntoCurve();
+        piece->Erase();
+        curves->Append(rectangle);
+    }
+    return curves->MergeToOne();
+}
+
+void ReadShape(TOneShapeNew& shape, const hostapi::IVGShapePtr& working, const TDirections& outline,
+               double outlineStart, double outlineOffset, int outlineCount, int outlineCorners,
+               const TDirections& fill, double fillStart, double fillOffset, int fillCount, int fillCorners,
+               const hostapi::IVGShapePtr& clipShape, double clipOffset) {
+    shape.Curve().CreateCurveFromShape(working);
+    if (!shape.Curve().HasPath()) return;
+    if (outline.Contains(qxContourDuplicateOriginal)) shape.SetOutline(shape.Curve());
+    if (outline.Contains(qxContourOutside))
+        shape.Outline().AppendCurveFromShapeWithContour(working, qxContourOutside, outlineStart, outlineOffset,
+                                                        outlineCount, outlineCorners);
+    if (outline.Contains(qxContourInside))
+        shape.Outline().AppendCurveFromShapeWithContour(working, qxContourInside, outlineStart, outlineOffset,
+                                                        outlineCount, outlineCorners);
+    if (fill.Contains(qxContourDuplicateOriginal)) shape.SetFill(shape.Curve());
+    if (fill.Contains(qxContourInside))
+        shape.Fill().AppendCurveFromShapeWithContour(working, qxContourInside, fillStart, fillOffset, fillCount,
+                                                     fillCorners);
+    if (fill.Contains(qxContourClip)) shape.Clip().MakeClipShape(working, clipShape, clipOffset);
+}
+
+}  // namespace
+
+void TOneCurveNew::CreateCurveFromShape(const hostapi::IVGShapePtr& Shape) {
+    ClearPaths();
+    if (!Shape) return;
+    try {
+        FBoundBox = TRectDbl{Shape->BoundsLeftGet(), Shape->BoundsTopGet(), Shape->BoundsRightGet(),
+                             Shape->BoundsBottomGet()};
+        hostapi::IVGShapesPtr all = ShapesAtEveryDepth(Shape);
+        const int count = all->CountGet();
+        for (int i = 1; i <= count; ++i) {
+            hostapi::IVGShapePtr member = all->ItemAt(i);
+            if (member->KindGet() != hostapi::ShapeCurve) continue;
+            hostapi::HostSubPathListPtr subPaths = member->GeometryGet()->SubPathListGet();
+            const int subPathCount = subPaths->CountGet();
+            for (int s = 1; s <= subPathCount; ++s) {
+                auto path = std::make_unique<TOnePathNew>();
+                path->CreatePathFromSbp(*subPaths->ItemAt(s));
+                AdoptPath(std::move(path));
+            }
+        }
+    } catch (const std::exception&) {
+        ClearPaths();
+    }
+}
+
+void TOneCurveNew::AppendCurveFromShapeWithContour(const hostapi::IVGShapePtr& Shape, TDirection Direction,
+                                                   double StartOffset, double Offset, int Count, int Corners) {
+    if (Count < 1 || !Shape) return;  // no contour asked for
+    const CornerValues corners = ContourCorners(Corners);
+    const int tag = Direction == qxContourOutside ? 1 : -1;
+    auto appendContour = [&](const hostapi::IVGShapePtr& contour) {
+        TOneCurveNew read;
+        read.CreateCurveFromShape(contour);
+        for (auto& path : read.FPath) {
+            path->SetTag(tag);
+            AdoptPath(std::move(path));
+        }
+    };
+    try {
+        hostapi::IVGShapePtr source;
+        if (StartOffset != 0.0) {
+            source = MakeContourShape(Shape, Direction, StartOffset, corners.first, corners.second);
+            if (!source) return;
+            appendContour(source);
+        } else {
+            source = Shape->CopyWithOffset(0.0, 0.0);
+        }
+        for (int i = 2; i <= Count && source; ++i) {
+            hostapi::IVGShapePtr next = MakeContourShape(source, Direction, Offset, corners.first, corners.second);
+            if (!next) break;
+            appendContour(next);
+            source = next;
+        }
+    } catch (const std::exception&) {
+        // The contours appended so far stay.
+    }
+}
+
+void TOneCurveNew::MakeClipShape(const hostapi::IVGShapePtr& Shape, const hostapi::IVGShapePtr& ClipShape,
+                                 double Offset) {
+    ClearPaths();
+    try {
+        if (!Shape || !ClipShape) return;
+        hostapi::IVGShapePtr source = Offset != 0.0 ? MakeContourShape(Shape, qxContourInside, Offset, 2, 4)
+                                                    : Shape->CopyWithOffset(0.0, 0.0);
+        if (!source) return;
+        hostapi::IVGShapePtr clipped = source->ClipShapeMake(ClipShape, hostapi::HostTrue, hostapi::HostTrue);
+        if (clipped) CreateCurveFromShape(clipped);
+    } catch (const std::exception&) {
+        ClearPaths();
+    }
+}
+
+TTwoPointsSelected FindTwoSelectedNodes() {
+    TTwoPointsSelected result;
+    try {
+        const THostStatus status = ConnectHost();
+        if (status.SelectedCount != 1) return result;
+        hostapi::IVGShapePtr shape = HostApplication->SelectionAsShapeGet()->ChildShapesGet()->ItemAt(1);
+        if (shape->KindGet() != hostapi::ShapeCurve) return result;
+        hostapi::HostSubPathListPtr subPaths = shape->GeometryGet()->SubPathListGet();
+        const int subPathCount = subPaths->CountGet();
+        for (int i = 1; i <= subPathCount; ++i) {
+            hostapi::HostNodeListPtr nodes = subPaths->ItemAt(i)->NodeListGet();
+            const int nodeCount = nodes->CountGet();
+            int first = 0;
+            for (int j = 1; j <= nodeCount && first == 0; ++j) {
+                if (hostapi::FromHostBool(nodes->ItemAt(j)->IsPickedGet())) first = j;
+            }
+            if (first == 0) continue;
+            for (int k = first + 1; k <= nodeCount; ++k) {
+                if (hostapi::FromHostBool(nodes->ItemAt(k)->IsPickedGet())) {
+                    result = TTwoPointsSelected{true, i, first, k};
+                    return result;
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        result = TTwoPointsSelected{};
+    }
+    return result;
+}
+
+void TGlimraShapesNew::CollectDataFromSelection(TDirections OutlineDirections, double OutlineStartOffset,
+                                                double OutlineOffset, int OutlineCount, int OutlineCorners,
+                                                TDirections FillDirections, double FillStartOffset,
+                                                double FillOffset, int FillCount, int FillCorners,
+                                                const hostapi::IVGShapePtr& FillClipShape, double FillClipOffset) {
+    Clear();
+    TwoPointsSelected = TTwoPointsSelected{};
+    THostStatus status;
+    try {
+        status = ConnectHost();
+    } catch (const std::exception&) {
+        status = THostStatus{};
+    }
+    if (!status.HasSelection) {
+        platform::GlimraMessage(SelectShapesText, platform::MessageIcon::Error);
+        return;
+    }
+    hostapi::IVGDocumentPtr document = HostApplication->CurrentDocumentGet();
+    if (!document) {
+        platform::GlimraMessage(SelectShapesText, platform::MessageIcon::Error);
+        return;
+    }
+    std::vector<hostapi::IVGShapePtr> originals;  // re-selected also when the list had to be emptied
+    auto readSelection = [&] {
+        TwoPointsSelected = FindTwoSelectedNodes();
+        hostapi::IVGShapesPtr children = HostApplication->SelectionAsShapeGet()->ChildShapesGet();
+        const int count = children->CountGet();
+        for (int i = 1; i <= count; ++i) {
+            auto shape = std::make_unique<TOneShapeNew>();
+            shape->SetOriginalPointer(children->ItemAt(i));
+            originals.push_back(shape->OriginalPointer());
+            AdoptShape(std::move(shape));
+        }
+        for (auto& shape : FShapesList) {
+            hostapi::IVGShapePtr working = MakeWorkingShape(shape->OriginalPointer());
+            ReadShape(*shape, working, OutlineDirections, OutlineStartOffset, OutlineOffset, OutlineCount,
+                      OutlineCorners, FillDirections, FillStartOffset, FillOffset, FillCount, FillCorners,
+                      FillClipShape, FillClipOffset);
+        }
+    };
+    try {
+        // Redraw stays suspended over the reading, its undo and the re-selection.
+        HostOperationFrame redraw(HostApplication, document, RedrawOnlyFrame());
+        {
+            HostOperationFrame group(HostApplication, document, GroupOnlyFrame());
+            if (RunInMillimetres(document, readSelection)) {
+                UpdateBoundBox();
+            } else {
+                Clear();
+                TwoPointsSelected = TTwoPointsSelected{};
+                platform::GlimraMessage(BadShapesText, platform::MessageIcon::Error);
+            }
+            // Raises when the group stays open, so that StepsBack never
+            // undoes a step of the user's.
+            group.Close();
+        }
+        document->StepsBack(1);  // every duplicate, contour and merge made in the group
+        HostOperationFrame reselect(HostApplication, document, GroupOnlyFrame());
+        for (const auto& original : originals) {
+            try {
+                original->SelectionAdd();
+            } catch (const std::exception&) {
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        // The frames have put unit, group and redraw back.
+    }
+}
+
+}  // namespace glimra::shapes

@@ -1,0 +1,199 @@
+#include "shapes/StoneShapeBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "catalog/GlimraLib.h"
+#include "hostapi/HostApi.h"
+#include "shapes/HostConnection.h"
+#include "shapes/HostFrame.h"
+#include "shapes/OneCurve.h"
+#include "shapes/OnePath.h"
+#include "shapes/PlaneGeometry.h"
+#include "shapes/StoneFilter.h"
+#include "shapes/StoneName.h"
+
+namespace glimra::shapes {
+
+namespace {
+
+struct StoneLook {
+    double Diameter = 0.0;
+    int Color = 0;
+    int SeriesType = catalog::SeriesCircle;
+};
+
+StoneLook CatalogLook(int stoneID) {
+    const catalog::TGlimraLib* lib = catalog::GlimraLib;
+    if (lib == nullptr || !lib->IsStoneExistsByStoneID(stoneID)) throw std::invalid_argument("no such catalog stone");
+    StoneLook look;
+    look.Diameter = lib->GetSizeByStoneID(stoneID).D;
+    look.Color = lib->GetColorByStoneID(stoneID).Color;
+    look.SeriesType = lib->GetSeriesByStoneID(stoneID).Type_;
+    return look;
+}
+
+int Red(int colour) { return colour & 0xFF; }
+int Green(int colour) { return (colour >> 8) & 0xFF; }
+int Blue(int colour) { return (colour >> 16) & 0xFF; }
+
+hostapi::IVGColorPtr HostColour(int colour) {
+    return HostApplication->NewRGBColour(Red(colour), Green(colour), Blue(colour));
+}
+
+// Halfway to white: the facet lines of a stone picture.
+int Highlight(int colour) {
+    auto lift = [](int c) { return c + (255 - c) / 2; };
+    return lift(Red(colour)) + lift(Green(colour)) * 256 + lift(Blue(colour)) * 65536;
+}
+
+hostapi::IVGLayerPtr ActiveLayer() {
+    hostapi::IVGDocumentPtr document = HostApplication->CurrentDocumentGet();
+    if (!document) throw hostapi::HostError("No document");
+    return document->CurrentLayerGet();
+}
+
+hostapi::IVGShapePtr PlainCircle(double x, double y, double diameter, int colour) {
+    hostapi::IVGShapePtr circle = ActiveLayer()->NewCircleShape(x, y, diameter / 2.0, 0.0, 0.0, 360.0, 0);
+    circle->FillObjectGet()->SolidPaint(HostColour(colour));
+    circle->OutlineObjectGet()->NoLine();
+    return circle;
+}
+
+TNodeSimple Polar(double x, double y, double radius, double degrees) {
+    const double a = degrees * Pi / 180.0;
+    return {x + radius * std::cos(a), y + radius * std::sin(a)};
+}
+
+// The base outline as closed sub-path(s). Every outline is point-symmetric
+// about the centre, so its bounding box stays centred at any rotation.
+void AddBase(const hostapi::IVGCurvePtr& curve, double x, double y, double r, int seriesType) {
+    if (seriesType == catalog::SeriesStar) {
+        constexpr int Points = 8;
+        const TNodeSimple first = Polar(x, y, r, 90.0);
+        hostapi::IVGSubPathPtr path = curve->NewSubPathAt(first.X, first.Y);
+        for (int i = 1; i <= 2 * Points; ++i) {
+            const TNodeSimple p = Polar(x, y, i % 2 == 0 ? r : r * 0.6, 90.0 + i * 180.0 / Points);
+            if (i == 2 * Points) {
+                path->LineTo(first.X, first.Y, 0);
+            } else {
+                path->LineTo(p.X, p.Y, 0);
+            }
+        }
+        return;
+    }
+    if (seriesType == catalog::SeriesSquare) {
+        hostapi::IVGSubPathPtr path = curve->NewSubPathAt(x - r, y - r);
+        path->LineTo(x - r, y + r, 0);
+        path->LineTo(x + r, y + r, 0);
+        path->LineTo(x + r, y - r, 0);
+        path->LineTo(x - r, y - r, 0);
+        return;
+    }
+    // Circles, and user shapes, whose outline the catalog does not hold.
+    const double k = r * 0.5522847498307936;
+    hostapi::IVGSubPathPtr path = curve->NewSubPathAt(x + r, y);
+    path->BezierTo(x, y + r, x + r, y + k, x + k, y + r, 0);
+    path->BezierTo(x - r, y, x - k, y + r, x - r, y + k, 0);
+    path->BezierTo(x, y - r, x - r, y - k, x - k, y - r, 0);
+    path->BezierTo(x + r, y, x + k, y - r, x + r, y - k, 0);
+}
+
+// Facets as open sub-paths, so that they never cut holes into the fill: the
+// edges of an octagonal table and the lines from its corners outwards.
+void AddFacets(const hostapi::IVGCurvePtr& curve, double x, double y, double r) {
+    constexpr int Corners = 8;
+    for (int i = 0; i < Corners; ++i) {
+        const TNodeSimple corner = Polar(x, y, r * 0.45, 90.0 + i * 45.0);
+        const TNodeSimple next = Polar(x, y, r * 0.45, 90.0 + (i + 1) * 45.0);
+        const TNodeSimple outer = Polar(x, y, r * 0.85, 90.0 + i * 45.0);
+        curve->NewSubPathAt(corner.X, corner.Y)->LineTo(next.X, next.Y, 0);
+        curve->NewSubPathAt(corner.X, corner.Y)->LineTo(outer.X, outer.Y, 0);
+    }
+}
+
+hostapi::IVGShapePtr StonePicture(double x, double y, const StoneLook& look) {
+    hostapi::IVGDocumentPtr document = HostApplication->CurrentDocumentGet();
+    if (!document) throw hostapi::HostError("No document");
+    hostapi::IVGCurvePtr curve = HostApplication->NewCurveObject(document);
+    const double r = look.Diameter / 2.0;
+    AddBase(curve, x, y, r, look.SeriesType);
+    AddFacets(curve, x, y, r);
+    hostapi::IVGShapePtr shape = document->CurrentLayerGet()->NewCurveShape(curve);
+    shape->FillObjectGet()->SolidPaint(HostColour(look.Color));
+    hostapi::IVGOutlinePtr outline = shape->OutlineObjectGet();
+    outline->LineColourGet()->CopyFrom(HostColour(Highlight(look.Color)));
+    outline->LineWidthSet(std::max(0.01, look.Diameter * 0.03));
+    return shape;
+}
+
+void Rotate(const hostapi::IVGShapePtr& shape, double x, double y, double angle) {
+    if (angle == 0.0) return;
+    hostapi::IVGShapeRangePtr range = HostApplication->NewShapeRange();
+    range->Append(shape);
+    range->PivotXSet(x);
+    range->PivotYSet(y);
+    range->TurnBy(angle);
+}
+
+hostapi::HostString WideName(const std::string& name) { return hostapi::HostString(name.begin(), name.end()); }
+
+hostapi::IVGShapePtr MakeStone(int stoneID, double x, double y, double angle) {
+    const StoneLook look = CatalogLook(stoneID);
+    if (!(look.Diameter > 0.0)) throw std::invalid_argument("catalog stone without a size");
+    const std::string name = FormatStoneName(stoneID);
+    hostapi::IVGShapePtr shape =
+        StoneFilter.DrawStones ? StonePicture(x, y, look) : PlainCircle(x, y, look.Diameter, look.Color);
+    Rotate(shape, x, y, angle);
+    shape->LabelSet(WideName(name));
+    return shape;
+}
+
+}  // namespace
+
+hostapi::HostObjectPtr CreateStoneShape(int StoneID, double X, double Y, double Angle, double /*Extra*/,
+                                        int /*Mode*/) {
+    if (!ConnectHost().HasDocument) throw hostapi::HostError("No document");
+    return MakeStone(StoneID, X, Y, Angle);
+}
+
+hostapi::IVGShapeRangePtr CurveToHostShapes(const TOneCurveNew& Curve) {
+    if (!HostApplication && !ConnectHost().Connected) throw hostapi::HostError("Not connected");
+    hostapi::IVGShapeRangePtr range = HostApplication->NewShapeRange();
+    const catalog::TGlimraLib* lib = catalog::GlimraLib;
+    for (int p = 0; p < Curve.PathCount(); ++p) {
+        for (const TOneStone& stone : Curve.GetPath(p).Stones()) {
+            if (stone.ID == -1) {
+                if (stone.Size > 0.0) range->Append(PlainCircle(stone.X, stone.Y, stone.Size, stone.Color));
+                continue;
+            }
+            if (lib == nullptr || !lib->IsStoneExistsByStoneID(stone.ID)) continue;
+            range->Append(MakeStone(stone.ID, stone.X, stone.Y, stone.Angle));
+        }
+    }
+    return range;
+}
+
+void PlaceStoneInView(int StoneID) {
+    try {
+        if (!ConnectHost().HasDocument) return;
+        HostFrameOptions options;
+        options.restoreAfterGroup = true;
+        HostOperationFrame frame(HostApplication, nullptr, options);
+        double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
+        hostapi::IVGWindowPtr window = HostApplication->CurrentWindowGet();
+        if (!window) return;
+        window->ViewGet()->VisibleRect(x, y, width, height);
+        hostapi::IVGShapePtr stone =
+            frame.Document()->ShapeFromObject(CreateStoneShape(StoneID, x + width / 2.0, y + height / 2.0, 0.0, 0.0, 0));
+        frame.Document()->DeselectAll();
+        stone->SelectionAdd();
+        frame.Close();
+    } catch (const std::exception&) {
+        // Silent: the frame has put the document's settings back.
+    }
+}
+
+}  // namespace glimra::shapes

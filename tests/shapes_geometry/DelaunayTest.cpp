@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "platform/MessageService.h"
+#include "shapes/Delaunay.h"
+
+namespace glimra::shapes {
+namespace {
+
+// The triangulation done the plain way: every triangle tested against every
+// point, circles cached on first use. The sweep must give the same list.
+struct PlainTriangulation {
+    std::vector<dVertex> v;
+    std::vector<dTriangle> t;
+    std::vector<char> complete;
+    int coincidentTests = 0;
+
+    bool InCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3, double& xc,
+                  double& yc, double& r, int j) {
+        const double eps = 0.000001;
+        if (t[j].PreCalc == 1) {
+            xc = t[j].xc;
+            yc = t[j].yc;
+            r = t[j].r;
+            return (xp - xc) * (xp - xc) + (yp - yc) * (yp - yc) <= r * r;
+        }
+        if (std::fabs(y1 - y2) < eps && std::fabs(y2 - y3) < eps) {
+            ++coincidentTests;
+            return false;
+        }
+        double m1, m2, mx1, mx2, my1, my2;
+        if (std::fabs(y2 - y1) < eps) {
+            m2 = -(x3 - x2) / (y3 - y2);
+            mx2 = (x2 + x3) / 2.0;
+            my2 = (y2 + y3) / 2.0;
+            xc = (x2 + x1) / 2.0;
+            yc = m2 * (xc - mx2) + my2;
+        } else if (std::fabs(y3 - y2) < eps) {
+            m1 = -(x2 - x1) / (y2 - y1);
+            mx1 = (x1 + x2) / 2.0;
+            my1 = (y1 + y2) / 2.0;
+            xc = (x3 + x2) / 2.0;
+            yc = m1 * (xc - mx1) + my1;
+        } else {
+            m1 = -(x2 - x1) / (y2 - y1);
+            m2 = -(x3 - x2) / (y3 - y2);
+            mx1 = (x1 + x2) / 2.0;
+            mx2 = (x2 + x3) / 2.0;
+            my1 = (y1 + y2) / 2.0;
+            my2 = (y2 + y3) / 2.0;
+            if (m1 - m2 != 0.0) {
+                xc = (m1 * mx1 - m2 * mx2 + my2 - my1) / (m1 - m2);
+                yc = m1 * (xc - mx1) + my1;
+            } else {
+                xc = (x1 + x2 + x3) / 3.0;
+                yc = (y1 + y2 + y3) / 3.0;
+            }
+        }
+        const double dx = x2 - xc, dy = y2 - yc;
+        const double rsqr = dx * dx + dy * dy;
+        r = std::sqrt(rsqr);
+        t[j].PreCalc = 1;
+        t[j].xc = xc;
+        t[j].yc = yc;
+        t[j].r = r;
+        return (xp - xc) * (xp - xc) + (yp - yc) * (yp - yc) <= rsqr;
+    }
+
+    int Run(int n) {
+        double xmin = v[1].x, xmax = xmin, ymin = v[1].y, ymax = ymin;
+        for (int i = 2; i <= n; ++i) {
+            xmin = std::min(xmin, v[i].x), xmax = std::max(xmax, v[i].x);
+            ymin = std::min(ymin, v[i].y), ymax = std::max(ymax, v[i].y);
+        }
+        const double dmax = (xmax - xmin) > (ymax - ymin) ? xmax - xmin : ymax - ymin;
+        const double xmid = std::trunc((xmax + xmin) / 2), ymid = std::trunc((ymax + ymin) / 2);
+        v.resize(n + 4);
+        v[n + 1] = {xmid - 2 * dmax, ymid - dmax};
+        v[n + 2] = {xmid, ymid + 2 * dmax};
+        v[n + 3] = {xmid + 2 * dmax, ymid - dmax};
+        t.assign(8 * n + 16, dTriangle{});
+        complete.assign(8 * n + 16, 0);
+        t[1] = {n + 1, n + 2, n + 3, 0, 0, 0, 0};
+        int ntri = 1;
+        double xc = 0, yc = 0, r = 0;
+        for (int i = 1; i <= n; ++i) {
+            std::vector<std::pair<int, int>> edges;
+            int j = 0;
+            do {
+                ++j;
+                if (!complete[j]) {
+                    const bool inside = InCircle(v[i].x, v[i].y, v[t[j].vv0].x, v[t[j].vv0].y, v[t[j].vv1].x,
+                                                 v[t[j].vv1].y, v[t[j].vv2].x, v[t[j].vv2].y, xc, yc, r, j);
+                    if (v[i].x > xc + r && t[j].PreCalc == 1) {
+                        complete[j] = 1;
+                    } else if (inside) {
+                        edges.push_back({t[j].vv0, t[j].vv1});
+                        edges.push_back({t[j].vv1, t[j].vv2});
+                        edges.push_back({t[j].vv2, t[j].vv0});
+                        t[j] = t[ntri];
+                        t[ntri].PreCalc = 0;
+                        complete[j] = complete[ntri];
+                        --j;
+                        --ntri;
+                    }
+                }
+            } while (j < ntri);
+            for (std::size_t a = 0; a + 1 < edges.size(); ++a)
+                for (std::size_t b = a + 1; b < edges.size(); ++b)
+                    if (edges[a].first != 0 && edges[b].first != 0 && edges[a].first == edges[b].second &&
+                        edges[a].second == edges[b].first)
+                        edges[a] = edges[b] = {0, 0};
+            for (const auto& e : edges) {
+                if (e.first == 0) continue;
+                ++ntri;
+                t[ntri] = {e.first, e.second, i, 0, 0, 0, 0};
+                complete[ntri] = 0;
+            }
+        }
+        int i = 0;
+        do {
+            ++i;
+            if (t[i].vv0 > n || t[i].vv1 > n || t[i].vv2 > n) {
+                t[i].vv0 = t[ntri].vv0, t[i].vv1 = t[ntri].vv1, t[i].vv2 = t[ntri].vv2;
+                --i;
+                --ntri;
+            }
+        } while (i < ntri);
+        return ntri;
+    }
+};
+
+struct Corners {
+    int a, b, c;
+    bool operator==(const Corners&) const = default;
+};
+
+std::vector<Corners> Mesh(const std::vector<std::pair<int, int>>& points, TDelaunay& d) {
+    for (const auto& p : points) d.AddPoint(p.first, p.second);
+    d.Mesh();
+    std::vector<Corners> out;
+    for (int i = 1; i <= d.HowMany; ++i) out.push_back({d.Triangle[i].vv0, d.Triangle[i].vv1, d.Triangle[i].vv2});
+    return out;
+}
+
+std::vector<Corners> PlainMesh(const std::vector<std::pair<int, int>>& points, int* coincident = nullptr) {
+    PlainTriangulation plain;
+    plain.v.assign(points.size() + 1, dVertex{});
+    for (std::size_t i = 0; i < points.size(); ++i) plain.v[i + 1] = {double(points[i].first), double(points[i].second)};
+    TDelaunay::QuickSort(plain.v, 1, static_cast<int>(points.size()));
+    const int count = plain.Run(static_cast<int>(points.size()));
+    std::vector<Corners> out;
+    for (int i = 1; i <= count; ++i) out.push_back({plain.t[i].vv0, plain.t[i].vv1, plain.t[i].vv2});
+    if (coincident) *coincident = plain.coincidentTests;
+    return out;
+}
+
+double SignedArea(const TDelaunay& d, int i) {
+    const dVertex& a = d.Vertex[d.Triangle[i].vv0];
+    const dVertex& b = d.Vertex[d.Triangle[i].vv1];
+    const dVertex& c = d.Vertex[d.Triangle[i].vv2];
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+TEST(Delaunay, SmallConfigurations) {
+    {
+        TDelaunay d;
+        const auto tris = Mesh({{0, 0}, {0, 10000}, {10000, 0}}, d);
+        ASSERT_EQ(d.HowMany, 1);
+        EXPECT_LT(SignedArea(d, 1), 0.0);  // clockwise with Y upwards
+    }
+    {
+        TDelaunay d;
+        Mesh({{0, 0}, {10000, 10}, {20000, 0}}, d);  // nearly collinear: a super corner falls inside
+        EXPECT_EQ(d.HowMany, 0);
+    }
+    {
+        TDelaunay d;
+        const auto tris = Mesh({{10, 10}, {0, 0}, {10, 0}, {0, 10}}, d);
+        ASSERT_EQ(d.HowMany, 2);
+        for (int i = 2; i <= 4; ++i) EXPECT_LE(d.Vertex[i - 1].x, d.Vertex[i].x);  // corners named in sorted order
+        for (const Corners& c : tris)
+            for (int v : {c.a, c.b, c.c}) EXPECT_TRUE(v >= 1 && v <= 4);
+    }
+    for (int count : {1, 2}) {
+        TDelaunay d;
+        Mesh(std::vector<std::pair<int, int>>(count, {5, 5}), d);
+        EXPECT_EQ(d.HowMany, 0);
+    }
+}
+
+TEST(Delaunay, EqualPointsAreKept) {
+    TDelaunay d;
+    Mesh({{0, 0}, {1000, 0}, {500, 800}, {500, 800}, {500, 300}}, d);
+    EXPECT_EQ(d.tPoints, 6);
+    bool both[2] = {false, false};
+    for (int i = 1; i <= d.HowMany; ++i)
+        for (int v : {d.Triangle[i].vv0, d.Triangle[i].vv1, d.Triangle[i].vv2})
+            if (d.Vertex[v].x == 500 && d.Vertex[v].y == 800) both[v == 3 || v == 4 ? v - 3 : 0] = true;
+    EXPECT_TRUE(both[0] || both[1]);
+}
+
+TEST(Delaunay, SameTrianglesInTheSameOrderAsThePlainScan) {
+    std::mt19937 random(11);
+    std::vector<std::vector<std::pair<int, int>>> inputs;
+    {
+        std::uniform_int_distribution<int> c(0, 1000000);
+        std::vector<std::pair<int, int>> p;
+        for (int i = 0; i < 3000; ++i) p.push_back({c(random), c(random)});
+        inputs.push_back(p);
+    }
+    {
+        // A lattice: many points on each other's circles, where the first
+        // test and the cached radius may decide differently.
+        std::vector<std::pair<int, int>> p;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) p.push_back({x * 1000, y * 1000});
+        std::shuffle(p.begin(), p.end(), random);
+        inputs.push_back(p);
+    }
+    {
+        // Clusters with repeated points, and a thin strip.
+        std::uniform_int_distribution<int> c(0, 50);
+        std::vector<std::pair<int, int>> p;
+        for (int i = 0; i < 800; ++i) p.push_back({c(random) * 3 + (i % 4) * 10000, c(random)});
+        inputs.push_back(p);
+    }
+    {
+        // Circle-packing style input: the boundary nodes of a shape.
+        std::vector<std::pair<int, int>> p;
+        for (int i = 0; i < 720; ++i) {
+            const double a = i * 3.14159265358979 / 360;
+            p.push_back({int(200000 * std::cos(a)), int(120000 * std::sin(a))});
+        }
+        inputs.push_back(p);
+    }
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        TDelaunay d;
+        const auto fast = Mesh(inputs[k], d);
+        const auto plain = PlainMesh(inputs[k]);
+        EXPECT_GT(fast.size(), 0u);
+        ASSERT_EQ(fast.size(), plain.size()) << "input " << k;
+        EXPECT_TRUE(fast == plain) << "input " << k;
+        // The clustered input has repeated and collinear points, which the
+        // floating circle test cannot always keep apart.
+        if (k == 2) continue;
+        for (int i = 1; i <= d.HowMany; ++i) EXPECT_LE(SignedArea(d, i), 0.0) << "input " << k << " triangle " << i;
+    }
+}
+
+TEST(Delaunay, CoincidentCornersAreReportedOnceAndHoldNothing) {
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    // Equal points leave the super triangle without extent: every point is
+    // tested against a flat triangle.
+    const std::vector<std::pair<int, int>> points(4, {7000, 7000});
+    int plainReports = 0;
+    const auto plain = PlainMesh(points, &plainReports);
+    TDelaunay d;
+    const auto fast = Mesh(points, d);
+    EXPECT_TRUE(fast == plain);
+    EXPECT_EQ(d.HowMany, 0);
+    ASSERT_GT(plainReports, 1) << plainReports;
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, CoincidentPointsMessage);
+}
+
+}  // namespace
+}  // namespace glimra::shapes

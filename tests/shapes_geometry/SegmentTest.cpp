@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "hostapi/IVGNode.h"
+#include "hostapi/IVGSegment.h"
+#include "shapes/OneSegment.h"
+
+namespace glimra::shapes {
+namespace {
+
+TNodeSimple BezierPoint(const TOneSegmentNew& s, double t) {
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * s.StartNode().X + b * s.StartControlNode().X + c * s.EndControlNode().X + d * s.EndNode().X,
+            a * s.StartNode().Y + b * s.StartControlNode().Y + c * s.EndControlNode().Y + d * s.EndNode().Y};
+}
+
+double DistanceToCurve(const TOneSegmentNew& s, const TNodeSimple& p) {
+    auto at = [&](double t) {
+        const TNodeSimple q = BezierPoint(s, t);
+        return std::hypot(q.X - p.X, q.Y - p.Y);
+    };
+    double best = 1e300;
+    for (int k = 0; k <= 2000; ++k) {
+        // Refine each coarse sample locally by golden-section search.
+        double lo = std::max(0.0, (k - 1) / 2000.0), hi = std::min(1.0, (k + 1) / 2000.0);
+        for (int it = 0; it < 40; ++it) {
+            const double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
+            if (at(m1) < at(m2)) hi = m2;
+            else lo = m1;
+        }
+        best = std::min({best, at(lo), at(k / 2000.0)});
+    }
+    return best;
+}
+
+TEST(SegmentFlattening, LineGivesItsEndsAndLength) {
+    TOneSegmentNew line;
+    line.SetAsLine(1, 2, 4, 6);
+    line.ApproximateSegment();
+    ASSERT_EQ(line.ApproxNodeCount(), 2);
+    EXPECT_EQ(line.GetApproxNode(0), (TNodeSimple{1, 2}));
+    EXPECT_EQ(line.GetApproxNode(1), (TNodeSimple{4, 6}));
+    EXPECT_DOUBLE_EQ(line.ApproxLength(), 5.0);
+}
+
+TEST(SegmentFlattening, CurvesStayWithinNodeBoundsAndOnTheCurve) {
+    struct Case { TNodeSimple p0, c1, c2, p3; int minNodes, maxNodes; } cases[] = {
+        {{0, 0}, {1, 0}, {2, 0}, {3, 0}, 4, 4},            // control points on the chord
+        {{0, 0}, {0, 10}, {10, 10}, {10, 0}, 4, 34},       // arch
+        {{0, 0}, {10, 10}, {-10, 10}, {0, 0}, 4, 34},      // loop back to the start
+        {{0, 0}, {30, 20}, {-20, 20}, {10, 0}, 4, 34},     // self-crossing
+        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, 4, 4},            // a point
+        {{-50, -50}, {-50, 80}, {90, -80}, {60, 40}, 4, 34},
+    };
+    for (const Case& c : cases) {
+        TOneSegmentNew s;
+        s.SetAsCubic(c.p0, c.c1, c.c2, c.p3);
+        s.ApproximateSegment();
+        const int n = s.ApproxNodeCount();
+        EXPECT_GE(n, c.minNodes);
+        EXPECT_LE(n, c.maxNodes);
+        ASSERT_EQ(static_cast<int>(s.ApproxNodes().size()), n);
+        EXPECT_EQ(s.GetApproxNode(0), c.p0);
+        EXPECT_EQ(s.GetApproxNode(n - 1), c.p3);
+        double length = 0;
+        for (int i = 0; i < n; ++i) {
+            const TNodeSimple p = s.GetApproxNode(i);
+            EXPECT_LT(DistanceToCurve(s, p), 0.002) << i;
+            if (i > 0) length += std::hypot(p.X - s.GetApproxNode(i - 1).X, p.Y - s.GetApproxNode(i - 1).Y);
+        }
+        EXPECT_NEAR(s.ApproxLength(), length, 1e-9);
+    }
+}
+
+TEST(SegmentFlattening, FarFromTheOriginKeepsTheSameShape) {
+    // 300 m out: the grid coordinates no longer fit 32 bits.
+    const double shift = 300000.0;
+    TOneSegmentNew near, far;
+    near.SetAsCubic({1, 1}, {1, 11}, {11, 11}, {11, 1});
+    far.SetAsCubic({shift + 1, shift + 1}, {shift + 1, shift + 11}, {shift + 11, shift + 11}, {shift + 11, shift + 1});
+    near.ApproximateSegment();
+    far.ApproximateSegment();
+    ASSERT_EQ(near.ApproxNodeCount(), far.ApproxNodeCount());
+    for (int i = 0; i < near.ApproxNodeCount(); ++i) {
+        EXPECT_NEAR(far.GetApproxNode(i).X - shift, near.GetApproxNode(i).X, 1e-6);
+        EXPECT_NEAR(far.GetApproxNode(i).Y - shift, near.GetApproxNode(i).Y, 1e-6);
+    }
+}
+
+TEST(SegmentFlattening, CopyKeepsTheApproximationAndIsIndependent) {
+    TOneSegmentNew s;
+    s.SetAsCubic({0, 0}, {0, 10}, {10, 10}, {10, 0});
+    s.ApproximateSegment();
+    const auto copy = s.GetCopy();
+    EXPECT_EQ(copy->ApproxNodeCount(), s.ApproxNodeCount());
+    EXPECT_EQ(copy->ApproxLength(), s.ApproxLength());
+    for (int i = 0; i < s.ApproxNodeCount(); ++i) EXPECT_EQ(copy->GetApproxNode(i), s.GetApproxNode(i));
+
+    copy->SetApproxNode(1, {99, 99});
+    EXPECT_NE(s.GetApproxNode(1), (TNodeSimple{99, 99}));
+
+    TOneSegmentNew assigned;
+    assigned = s;
+    s.SetApproxNode(2, {-5, -5});
+    EXPECT_NE(assigned.GetApproxNode(2), (TNodeSimple{-5, -5}));
+}
+
+TEST(SegmentFlattening, ApproxNodeIndexOutsideChangesNothing) {
+    TOneSegmentNew s;
+    s.SetAsLine(0, 0, 1, 0);
+    s.ApproximateSegment();
+    s.SetApproxNode(-1, {5, 5});
+    s.SetApproxNode(2, {5, 5});
+    EXPECT_EQ(s.GetApproxNode(0), (TNodeSimple{0, 0}));
+    EXPECT_EQ(s.GetApproxNode(1), (TNodeSimple{1, 0}));
+    EXPECT_EQ(s.GetApproxNode(7), (TNodeSimple{}));
+}
+
+class FakeNode : public hostapi::IVGNode {
+public:
+    FakeNode(double x, double y, std::uint8_t flags) : x_(x), y_(y), flags_(flags) {}
+    double XGet() override { return x_; }
+    double YGet() override { return y_; }
+    std::uint8_t FlagByteGet() override { return flags_; }
+    hostapi::HostBool IsPickedGet() override { return hostapi::HostFalse; }
+    int NodeKindGet() override { return 0; }
+    void NodeKindSet(int) override {}
+    void OpenPathHere() override {}
+
+private:
+    double x_, y_;
+    std::uint8_t flags_;
+};
+
+class FakeSegment : public hostapi::IVGSegment {
+public:
+    explicit FakeSegment(int kind) : kind(kind) {}
+    int kind;
+    int KindGet() override { return kind; }
+    void KindSet(int k) override { kind = k; }
+    hostapi::IVGNodePtr HeadNodeGet() override { return std::make_shared<FakeNode>(1, 2, 7); }
+    hostapi::IVGNodePtr TailNodeGet() override { return std::make_shared<FakeNode>(9, 8, 3); }
+    double Handle1XGet() override { return 3; }
+    double Handle1YGet() override { return 4; }
+    double Handle2XGet() override { return 5; }
+    double Handle2YGet() override { return 6; }
+    hostapi::IVGSegmentPtr NeighbourGet(int) override { return nullptr; }
+    void TangentDirectionSet(double) override {}
+    hostapi::IVGNodePtr SplitAtParam(double, int) override { return nullptr; }
+    hostapi::HostCrossPointListPtr CrossingsWith(const hostapi::IVGSegmentPtr&, int) override { return nullptr; }
+};
+
+TEST(SegmentFromHost, AnyNonLineKindIsReadAsBezier) {
+    for (int kind : {1, 2, 3}) {
+        FakeSegment host(kind);
+        TOneSegmentNew s;
+        s.LoadFromHostSegment(host);
+        EXPECT_EQ(host.kind, 1);
+        EXPECT_EQ(s.Type_(), 1);
+        EXPECT_EQ(s.StartNode(), (TNodeSimple{1, 2}));
+        EXPECT_EQ(s.EndNode(), (TNodeSimple{9, 8}));
+        EXPECT_EQ(s.StartControlNode(), (TNodeSimple{3, 4}));
+        EXPECT_EQ(s.EndControlNode(), (TNodeSimple{5, 6}));
+        EXPECT_EQ(s.StartNodeType(), 7);
+        EXPECT_EQ(s.EndNodeType(), 3);
+        EXPECT_FALSE(s.Approximated());
+    }
+    FakeSegment line(0);
+    TOneSegmentNew s;
+    s.LoadFromHostSegment(line);
+    EXPECT_EQ(s.Type_(), 0);
+    EXPECT_EQ(s.StartControlNode(), (TNodeSimple{}));
+}
+
+}  // namespace
+}  // namespace glimra::shapes
