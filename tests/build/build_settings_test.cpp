@@ -1,8 +1,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "support/TempDir.h"
 
 #include "glimra/build_config.h"
 
@@ -24,6 +28,29 @@ TEST(BuildSettings, PluginLibraryExportsGlimra3) {
     ASSERT_NE(nullptr, handle) << dlerror();
     EXPECT_NE(nullptr, dlsym(handle, "Glimra3"));
     dlclose(handle);
+}
+
+// Loading the library runs the catalog's start-up: the catalog is read from
+// the factory library and a leftover "<plug-in>.so_" is deleted.
+TEST(PluginLoad, LoadingTheLibraryStartsTheCatalogAndDeletesTheLeftover) {
+    glimra::test::TempDir drive;
+    const auto dll = drive.path() / "Vorta" / "Glimra3" / "DLL";
+    std::filesystem::create_directories(dll);
+    std::filesystem::copy_file(glimra::test::BuiltResourceDir() / glimra::build::ResourceLibraryName,
+                               dll / glimra::build::ResourceLibraryName);
+    const auto leftover = dll / (std::string(glimra::build::PluginName) + ".so_");
+    std::ofstream(leftover) << "old";
+    setenv("GLIMRA_DRIVE_C", drive.path().c_str(), 1);
+
+    // A library stays loaded once any test opened it, so load it in a fresh
+    // process of this program.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            void* handle = dlopen(GLIMRA_PLUGIN_FILE, RTLD_NOW | RTLD_LOCAL);
+            std::exit(handle && !std::filesystem::exists(leftover) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
