@@ -131,7 +131,8 @@ public:
     TCellBox CellBox;
     std::vector<uint8_t> SkelKinds;
 
-    // Skeleton graph; the counts are the vector sizes.
+    // Skeleton graph; the counts are the vector sizes. From the resampling
+    // on, SkelKinds holds one kind per point instead of one per cell.
     std::vector<Cell> SkelPoints;
     std::vector<PointPair> SkelEdges;
     std::vector<PointPair> SkelLines;
@@ -144,6 +145,8 @@ public:
 
     void InitCenterLine();
     // Sets a raster of the given size (row-major, 1 inside) and empty kinds.
+    // Inscribed radii are cached from their first query on, so the raster is
+    // filled before any radius is asked for.
     void SetGrid(int width, int height, std::vector<uint8_t> raster);
     int RunCenterLineStage(int stage);
 

@@ -255,16 +255,17 @@ std::size_t Document::IndexInParent(const Shape& shape) const {
     ShapeList& siblings = self.ChildrenOf(shape.parent_);
     std::size_t& ordered = self.OrderedPrefixOf(shape.parent_);
     ordered = std::min(ordered, siblings.size());
-    if (shape.orderIndex_ < ordered) {
-        if (siblings[shape.orderIndex_].get() == &shape) return shape.orderIndex_;
-        ordered = 0;  // the list was changed behind our back: note it anew
-    }
-    // Positions from the first changed one on are found as far as needed:
+    // A shape whose noted position is stale lies past the noted prefix.
+    if (shape.orderIndex_ < ordered && siblings[shape.orderIndex_].get() == &shape) return shape.orderIndex_;
+    // Positions from the first changed one on are noted as far as needed:
     // a run of edits walking through a list stays linear.
-    for (std::size_t i = ordered; i < siblings.size(); ++i) {
-        siblings[i]->orderIndex_ = i;
-        ordered = i + 1;
-        if (siblings[i].get() == &shape) return i;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = ordered; i < siblings.size(); ++i) {
+            siblings[i]->orderIndex_ = i;
+            ordered = i + 1;
+            if (siblings[i].get() == &shape) return i;
+        }
+        ordered = 0;  // the list was changed behind our back: note it anew
     }
     throw HostError("The shape is not in the document");
 }

@@ -37,7 +37,8 @@ std::string ExceptionClassName(const std::exception& error) {
 }
 
 void MergeIntoPreview(const TGlimraShapesNew& shapes, std::uint8_t kind) {
-    for (int i = 0; i < shapes.ShapeCount(); ++i) {
+    const int count = shapes.ShapeCount();
+    for (int i = 0; i < count; ++i) {
         const TOneShapeNew& result = shapes.GetShape(i);
         TOneShapeNew* partner = nullptr;
         if (result.OriginalPointer()) {
@@ -81,8 +82,11 @@ void ApplyShapesResult(TGlimraShapesNew& Shapes, std::uint8_t Kind) {
             DrawContoursToHost(Shapes, -1);
             break;
         case ResultAddPreview:
-            if (PreviewShapes)
-                for (int i = 0; i < Shapes.ShapeCount(); ++i) PreviewShapes->AddShape(Shapes.GetShape(i));
+            if (PreviewShapes) {
+                // Counted first: the preview list handed in as the result grows while it is copied.
+                const int count = Shapes.ShapeCount();
+                for (int i = 0; i < count; ++i) PreviewShapes->AddShape(Shapes.GetShape(i));
+            }
             break;
         case ResultUpdatePreview:
             if (PreviewShapes) MergeIntoPreview(Shapes, Kind);

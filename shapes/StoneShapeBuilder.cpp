@@ -179,6 +179,9 @@ hostapi::IVGShapeRangePtr CurveToHostShapes(const TOneCurveNew& Curve) {
 void PlaceStoneInView(int StoneID) {
     try {
         if (!ConnectHost().HasDocument) return;
+        // A stone the catalog lacks would leave an undo step that does nothing.
+        const catalog::TGlimraLib* lib = catalog::GlimraLib;
+        if (lib == nullptr || !lib->IsStoneExistsByStoneID(StoneID)) return;
         HostFrameOptions options;
         options.restoreAfterGroup = true;
         HostOperationFrame frame(HostApplication, nullptr, options);

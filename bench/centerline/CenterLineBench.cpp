@@ -61,7 +61,9 @@ TOneCurveNew TextLine() {
     QFont font("DejaVu Sans");
     font.setPixelSize(40);
     QPainterPath text;
-    text.addText(0, 0, font, "Glimra 3 center");
+    // GLIMRA_BENCH_TEXT replaces the line of text, to try other glyphs.
+    const char* custom = std::getenv("GLIMRA_BENCH_TEXT");
+    text.addText(0, 0, font, custom ? QString::fromUtf8(custom) : QString("Glimra 3 center"));
     TOneCurveNew curve;
     for (const QPolygonF& polygon : text.toSubpathPolygons()) {
         Polygon points;

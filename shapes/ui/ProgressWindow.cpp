@@ -52,11 +52,7 @@ void ProgressWindow::FormCreate() {
     }
 }
 
-void ProgressWindow::RunModal() {
-    shownModally_ = true;
-    ShowModal();
-    shownModally_ = false;
-}
+void ProgressWindow::RunModal() { ShowModal(); }
 
 ProgressWindow* ProgressWindow::Current() { return innermostRunning; }
 
@@ -91,8 +87,9 @@ bool ProgressWindow::event(QEvent* event) {
 }
 
 void ProgressWindow::FormActivate() {
-    // Activated again after a nested message box or window: the work has run.
-    if (!shownModally_ || workStarted_) return;
+    // Whichever way the window was shown modally, the work runs; activated
+    // again after a nested message box or window, it has run already.
+    if (!ShownModally() || workStarted_) return;
     workStarted_ = true;
     workRunning_ = true;
     outer_ = innermostRunning;

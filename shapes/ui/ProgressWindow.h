@@ -18,7 +18,8 @@ public:
     explicit ProgressWindow(std::function<void()> work = {});
     ~ProgressWindow() override;
 
-    // Shows the window modally and returns once it has closed.
+    // Shows the window modally and returns once it has closed; the same as
+    // ShowModal.
     void RunModal();
 
     // Sets the label and lets pending window messages through. Safe to call
@@ -50,7 +51,6 @@ private:
     std::function<void()> work_;
     QLabel* Label1 = nullptr;
     QTimer* Timer1 = nullptr;
-    bool shownModally_ = false;
     bool workStarted_ = false;
     bool workRunning_ = false;
     bool workFinished_ = false;

@@ -78,6 +78,18 @@ TEST_F(DocumentModel, ClosedSubPathsListTheirClosingSegment) {
     EXPECT_THROW(segments->ItemAt(0), HostError);
     EXPECT_THROW(segments->ItemAt(5), HostError);
     EXPECT_THROW(path->LineTo(1, 1, 0), HostError);
+
+    // Node flags and picks as the model stores them, read through the interface.
+    {
+        Document::ChangeScope scope(*doc);
+        NodeData& node = AsModelShape(shape)->MutableOutline().subPaths[0].nodes[2];
+        node.flags = 0x12;
+        node.picked = true;
+    }
+    IVGNodePtr third = path->NodeListGet()->ItemAt(3);
+    EXPECT_EQ(third->FlagByteGet(), 0x12);
+    EXPECT_EQ(third->IsPickedGet(), HostTrue);
+    EXPECT_EQ(path->NodeListGet()->ItemAt(2)->IsPickedGet(), HostFalse);
 }
 
 TEST_F(DocumentModel, TheSelectionShapeActsOnTheWholeSelection) {
@@ -188,11 +200,13 @@ TEST_F(DocumentModel, OrderCompareFollowsTheStackingAcrossGroupsLayersAndEdits) 
 
     // Bottom to top.
     std::vector<IVGShapePtr> order{copyOfA, group, b, c, d, e};
-    for (std::size_t i = 0; i < order.size(); ++i)
-        for (std::size_t j = 0; j < order.size(); ++j)
-            if (i != j)
-                EXPECT_EQ(order[i]->OrderCompare(order[j]), ToHostBool(i < j))
-                    << order[i]->LabelGet() << " / " << order[j]->LabelGet();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            if (i == j) continue;
+            EXPECT_EQ(order[i]->OrderCompare(order[j]), ToHostBool(i < j))
+                << order[i]->LabelGet() << " / " << order[j]->LabelGet();
+        }
+    }
     EXPECT_THROW(a->OrderCompare(b), HostError);
 }
 
