@@ -48,13 +48,13 @@ std::optional<int> StoneIdOf(const hostapi::IVGShapePtr& shape) {
     return stone.ID;
 }
 
-// A command group and redraw suspension, with one redraw; unit and anchor
-// mode untouched.
+// A command group and redraw suspension; unit and anchor mode untouched.
+// The window is redrawn by the caller once the group has closed.
 HostFrameOptions GroupAndRedrawFrame() {
     HostFrameOptions options;
     options.unit.reset();
     options.anchorMode.reset();
-    options.redraws = 1;
+    options.redraws = 0;
     return options;
 }
 
@@ -159,6 +159,11 @@ void DeselectSelectedStones() {
         ForEveryDepth(SelectedChildren(), [&](const hostapi::IVGShapePtr& shape) {
             if (StoneIdOf(shape)) shape->SelectionRemove();
         });
+        frame.Close();
+    } catch (const std::exception&) {
+    }
+    try {
+        if (hostapi::IVGWindowPtr window = HostApplication->CurrentWindowGet()) window->Redraw();
     } catch (const std::exception&) {
     }
 }

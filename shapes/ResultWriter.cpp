@@ -105,12 +105,21 @@ void DrawContoursToHost(const TGlimraShapesNew& Shapes, int Index) {
         return;
     }
     if (!document) return;
-    // One undo step; the anchor mode stays the caller's.
-    HostFrameOptions options;
-    options.anchorMode.reset();
+    // One undo step with redraw suspended, then millimetres inside it; the
+    // anchor mode stays the caller's.
+    HostFrameOptions groupAndRedraw;
+    groupAndRedraw.unit.reset();
+    groupAndRedraw.anchorMode.reset();
+    HostFrameOptions millimetres;
+    millimetres.groupName.clear();
+    millimetres.anchorMode.reset();
+    millimetres.suspendRedraw = false;
+    millimetres.redraws = 0;
     std::optional<HostOperationFrame> frame;
+    std::optional<HostOperationFrame> unit;
     try {
-        frame.emplace(HostApplication, document, options);
+        frame.emplace(HostApplication, document, groupAndRedraw);
+        unit.emplace(HostApplication, document, millimetres);
     } catch (const std::exception&) {
         return;
     }

@@ -281,21 +281,20 @@ void TGlimraShapesNew::CollectDataFromSelection(TDirections OutlineDirections, d
         }
     };
     try {
-        // Redraw stays suspended over the reading, its undo and the re-selection.
+        // The group opens first; redraw then stays suspended over the
+        // reading, its undo and the re-selection.
+        HostOperationFrame group(HostApplication, document, GroupOnlyFrame());
         HostOperationFrame redraw(HostApplication, document, RedrawOnlyFrame());
-        {
-            HostOperationFrame group(HostApplication, document, GroupOnlyFrame());
-            if (RunInMillimetres(document, readSelection)) {
-                UpdateBoundBox();
-            } else {
-                Clear();
-                TwoPointsSelected = TTwoPointsSelected{};
-                platform::GlimraMessage(BadShapesText, platform::MessageIcon::Error);
-            }
-            // Raises when the group stays open, so that StepsBack never
-            // undoes a step of the user's.
-            group.Close();
+        if (RunInMillimetres(document, readSelection)) {
+            UpdateBoundBox();
+        } else {
+            Clear();
+            TwoPointsSelected = TTwoPointsSelected{};
+            platform::GlimraMessage(BadShapesText, platform::MessageIcon::Error);
         }
+        // Raises when the group stays open, so that StepsBack never undoes a
+        // step of the user's.
+        group.Close();
         document->StepsBack(1);  // every duplicate, contour and merge made in the group
         HostOperationFrame reselect(HostApplication, document, GroupOnlyFrame());
         for (const auto& original : originals) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -140,6 +141,37 @@ void Rotate(const hostapi::IVGShapePtr& shape, double x, double y, double angle)
 
 hostapi::HostString WideName(const std::string& name) { return hostapi::HostString(name.begin(), name.end()); }
 
+// One piece of an operation frame each, so that their steps can be ordered.
+HostFrameOptions OnlyGroup() {
+    HostFrameOptions options;
+    options.unit.reset();
+    options.anchorMode.reset();
+    options.suspendRedraw = false;
+    options.redraws = 0;
+    return options;
+}
+
+HostFrameOptions OnlyRedrawSuspension() {
+    HostFrameOptions options = OnlyGroup();
+    options.groupName.clear();
+    options.suspendRedraw = true;
+    return options;
+}
+
+HostFrameOptions OnlyUnit() {
+    HostFrameOptions options = OnlyGroup();
+    options.groupName.clear();
+    options.unit = hostapi::UnitMillimetre;
+    return options;
+}
+
+HostFrameOptions OnlyAnchorMode() {
+    HostFrameOptions options = OnlyGroup();
+    options.groupName.clear();
+    options.anchorMode = hostapi::AnchorCentre;
+    return options;
+}
+
 hostapi::IVGShapePtr MakeStone(int stoneID, double x, double y, double angle) {
     const StoneLook look = CatalogLook(stoneID);
     if (!(look.Diameter > 0.0)) throw std::invalid_argument("catalog stone without a size");
@@ -182,20 +214,32 @@ void PlaceStoneInView(int StoneID) {
         // A stone the catalog lacks would leave an undo step that does nothing.
         const catalog::TGlimraLib* lib = catalog::GlimraLib;
         if (lib == nullptr || !lib->IsStoneExistsByStoneID(StoneID)) return;
-        HostFrameOptions options;
-        options.restoreAfterGroup = true;
-        HostOperationFrame frame(HostApplication, nullptr, options);
+        hostapi::IVGDocumentPtr document = HostApplication->CurrentDocumentGet();
+        // The group closes before redraw resumes, and the user's unit and
+        // anchor mode come back only after the redraws; declared so that a
+        // failure unwinds in the same order.
+        std::optional<HostOperationFrame> anchor, unit, redraw, group;
+        group.emplace(HostApplication, document, OnlyGroup());
+        redraw.emplace(HostApplication, document, OnlyRedrawSuspension());
+        unit.emplace(HostApplication, document, OnlyUnit());
+        anchor.emplace(HostApplication, document, OnlyAnchorMode());
         double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
         hostapi::IVGWindowPtr window = HostApplication->CurrentWindowGet();
         if (!window) return;
         window->ViewGet()->VisibleRect(x, y, width, height);
         hostapi::IVGShapePtr stone =
-            frame.Document()->ShapeFromObject(CreateStoneShape(StoneID, x + width / 2.0, y + height / 2.0, 0.0, 0.0, 0));
-        frame.Document()->DeselectAll();
+            document->ShapeFromObject(CreateStoneShape(StoneID, x + width / 2.0, y + height / 2.0, 0.0, 0.0, 0));
+        document->DeselectAll();
         stone->SelectionAdd();
-        frame.Close();
+        group->Close();
+        redraw->Close();
+        for (int i = 0; i < 2; ++i) {
+            if (hostapi::IVGWindowPtr current = HostApplication->CurrentWindowGet()) current->Redraw();
+        }
+        unit->Close();
+        anchor->Close();
     } catch (const std::exception&) {
-        // Silent: the frame has put the document's settings back.
+        // Silent: the frames have put the document's settings back.
     }
 }
 

@@ -92,6 +92,19 @@ TEST_F(ResultWriterTest, ModesCreateAddOrMergeIntoThePreview) {
     EXPECT_TRUE(GetDocumentStones().empty());
 }
 
+// The preview window may hand its own list back as a result.
+TEST_F(ResultWriterTest, ThePreviewListAsItsOwnResult) {
+    PreviewShapes->AddShape(ResultShape(host.SquareCurve(0, 0, 1), {1, 5}));
+    PreviewShapes->AddShape(ResultShape(host.SquareCurve(5, 0, 1), {9}));
+    ResultMode = ResultAddPreview;
+    ApplyShapesResult(*PreviewShapes, ResultAlongOutlines);
+    EXPECT_EQ(PreviewShapes->ShapeCount(), 4);
+    ResultMode = ResultUpdatePreview;
+    ApplyShapesResult(*PreviewShapes, ResultFills);
+    EXPECT_EQ(PreviewShapes->ShapeCount(), 4);
+    EXPECT_EQ(PreviewShapes->StoneCount(), 2 * (3 + 2));
+}
+
 TEST_F(ResultWriterTest, FixIntersectionsLetsStonesOverlapByAtMostFiveHundredths) {
     StoneFilter.FixIntersections = true;
     ResultMode = ResultAddPreview;
@@ -215,7 +228,9 @@ TEST_F(ResultWriterTest, PlaceStoneInViewCentresOneSelectedStone) {
 
     // Failures are silent and leave the document's settings as they were.
     const std::string before = host.Snapshot();
+    const std::size_t stepsBefore = host.doc->HistoryCount();
     PlaceStoneInView(4242);
+    EXPECT_EQ(host.doc->HistoryCount(), stepsBefore);  // no empty undo step for a stone the catalog lacks
     host.doc->Diagnostics().FailOperation("HostView.VisibleRect", "no view");
     PlaceStoneInView(7);
     EXPECT_EQ(host.Snapshot(), before);

@@ -2,6 +2,7 @@
 
 #include "ModelFixtures.h"
 #include "StandInHost.h"
+#include "drawhost/SvgWriter.h"
 #include "shapes/GlimraShapes.h"
 #include "shapes/OnePath.h"
 #include "shapes/SelectionReader.h"
@@ -22,11 +23,13 @@ protected:
                           double clipOffset = 0) {
         host.app->BeginUserCommand();
         const std::string before = host.Snapshot();
+        const std::string svgBefore = glimra::drawhost::WriteSvgText(*host.doc);
         const std::size_t steps = host.doc->HistoryCount();
         TGlimraShapesNew list;
         list.CollectDataFromSelection(outline, outlineStart, outlineOffset, outlineCount, 0, fill, fillStart,
                                       fillOffset, fillCount, 0, clip, clipOffset);
         EXPECT_EQ(host.Snapshot(), before);
+        EXPECT_EQ(glimra::drawhost::WriteSvgText(*host.doc), svgBefore);
         EXPECT_EQ(host.doc->HistoryCount(), steps + 1);
         if (host.doc->HistoryCount() > 0) {
             EXPECT_EQ(host.doc->HistoryNames().back(), L"Glimra3");

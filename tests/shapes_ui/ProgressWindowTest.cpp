@@ -46,6 +46,17 @@ TEST_F(ProgressWindowTest, RunsItsWorkOnceWhileVisibleAndClosesAfterIt) {
     EXPECT_EQ(window.windowTitle(), "Glimra");
 }
 
+// Shown through the form's own ShowModal, the window must not wait for ever
+// for work that never starts.
+TEST_F(ProgressWindowTest, ShowModalRunsTheWorkAsRunModalDoes) {
+    int runs = 0;
+    ProgressWindow window([&] { ++runs; });
+    QTimer::singleShot(2000, &window, [&] { window.done(QDialog::Rejected); });  // a hung window fails, not blocks
+    EXPECT_EQ(window.ShowModal(), QDialog::Accepted);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(window.WorkFinished());
+}
+
 // Label updates let messages through: a timer queued before the work fires
 // during it, and neither those passes, nor a close request, nor a nested
 // modal box, nor a later activation ends the window early or reruns the work.
