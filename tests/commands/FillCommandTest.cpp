@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "Artifacts.h"
+#include "CommandFixture.h"
+#include "fills/FillEntry.h"
+#include "fills/FillMethodsNotAvailable.h"
+#include "fills/FillParams.h"
+#include "fills/FillSteps.h"
+
+using namespace glimra;
+using namespace glimra::fills;
+using test::FoundStone;
+
+namespace {
+
+struct FillRequest {
+    int method = MatrixFillMethod;
+    double dx = 0, dy = 0, gap = 0, angle = 0;
+    bool autoMatch = false;
+    double shiftedAngle = 0;
+};
+
+void RunFillCommand(const FillRequest& r) {
+    StartFill(r.method, r.dx, r.dy, r.gap, r.angle, r.autoMatch, r.shiftedAngle, 0, false, 0, 1, 0, false, 1, 0, 1);
+}
+
+class FillCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        shapes::StoneFilter.FixIntersections = true;
+        shapes::ResultMode = shapes::ResultCreate;
+    }
+
+    // The selected shapes of On read back in millimetres, to measure against.
+    static shapes::TGlimraShapesNew ReadSelection(test::CommandHost& on, const drawhost::ShapeList& shapes) {
+        on.Select(shapes);
+        shapes::TGlimraShapesNew list;
+        list.CollectDataFromSelection({}, 0, 0, 0, 0, {}, 0, 0, 0, 0, nullptr, 0);
+        for (int i = 0; i < list.ShapeCount(); ++i) list.GetShape(i).Curve().ApproximateCurve();
+        return list;
+    }
+
+    // Every stone lies inside one of the shapes, at least Clearance from its edge.
+    static void ExpectInsideShapes(test::CommandHost& on, const drawhost::ShapeList& drawing,
+                                   const std::vector<FoundStone>& stones, double clearance) {
+        shapes::TGlimraShapesNew list = ReadSelection(on, drawing);
+        for (const FoundStone& s : stones) {
+            bool inside = false;
+            for (int i = 0; i < list.ShapeCount() && !inside; ++i) {
+                shapes::TOneCurveNew& curve = list.GetShape(i).Curve();
+                inside = curve.IsPointInsideCurve(s.X, s.Y) && curve.DistanceToPoint(s.X, s.Y) >= clearance - 0.02;
+            }
+            EXPECT_TRUE(inside) << s.X << ',' << s.Y;
+        }
+    }
+
+    test::CommandHost host;
+};
+
+TEST_F(FillCommand, PlainMatrixGivesTheExactGrid) {
+    const auto rectangle = host.Curve(drawhost::RectangleOutline(0, 0, 20, 10));
+    host.Select({rectangle});
+    host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopLeft);
+    const std::string before = host.DrawingSnapshot();
+    RunFillCommand({.method = MatrixFillMethod, .gap = 0.5});
+    EXPECT_EQ(host.DrawingSnapshot(), before);
+    std::set<std::pair<long, long>> found;
+    for (const FoundStone& s : host.Stones()) {
+        EXPECT_EQ(s.ID, 7);
+        found.insert({std::lround(s.X * 100), std::lround(s.Y * 100)});
+    }
+    // Shrunk by r + Gap = 1.5: grid points (2k + 1, 2j) inside 1.5 .. 18.5 x 1.5 .. 8.5.
+    std::set<std::pair<long, long>> expected;
+    for (int x = 3; x <= 17; x += 2)
+        for (int y = 2; y <= 8; y += 2) expected.insert({x * 100L, y * 100L});
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(FillCommand, MatrixFillsOfOurDrawingInCreateAndPreviewMode) {
+    struct Case {
+        const char* name;
+        FillRequest request;
+        double minimumGap;  // between stone edges
+    };
+    const Case cases[] = {
+        {"matrix", {.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .gap = 0.3, .angle = 20}, 0.5},
+        {"shifted", {.method = ShiftedMatrixFillMethod, .dx = 0.4, .dy = 0.4, .gap = 0.3, .shiftedAngle = -35}, 0.4},
+        {"automatch", {.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .gap = 0.3, .angle = 30, .autoMatch = true},
+         -0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CommandHost local;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        shapes::StoneFilter.FixIntersections = true;
+        local.Open("shapes.svg");
+        const drawhost::ShapeList drawing = local.DrawingShapes();
+        ASSERT_EQ(drawing.size(), 4u);
+        local.Select(drawing);
+        local.UserSettings(hostapi::UnitPoint, hostapi::AnchorBottomLeft);
+        const std::string before = local.DrawingSnapshot();
+
+        shapes::ResultMode = shapes::ResultAddPreview;
+        RunFillCommand(c.request);
+        EXPECT_EQ(local.DrawingSnapshot(), before);
+        EXPECT_TRUE(local.Stones().empty());
+        const int previewed = shapes::PreviewShapes->StoneCount();
+
+        shapes::ResultMode = shapes::ResultCreate;
+        RunFillCommand(c.request);
+        EXPECT_EQ(local.DrawingSnapshot(), before);  // no row lines or other leftovers; unit, anchor, groups
+        const std::vector<FoundStone> stones = local.Stones();
+        EXPECT_EQ(static_cast<int>(stones.size()), previewed);
+        EXPECT_GT(stones.size(), 150u);
+        EXPECT_GE(test::SmallestEdgeGap(stones), c.minimumGap - 1e-6);
+        ExpectInsideShapes(local, drawing, stones, 1.3);
+        // The hole of the ring (SVG Y runs down) stays empty.
+        for (const FoundStone& s : stones) EXPECT_FALSE(s.X > 25 && s.X < 55 && s.Y > 20 && s.Y < 40);
+        EXPECT_FALSE(test::SaveArtifact(*local.doc, std::string("shapes-") + c.name).empty());
+    }
+}
+
+TEST_F(FillCommand, GridStonesFollowTheRotationOption) {
+    struct Case {
+        std::uint8_t rotate;
+        double expected;  // -1: random
+    };
+    for (const Case c : {Case{0, 20}, Case{1, 110}, Case{2, 0}, Case{3, -1}}) {
+        test::CommandHost local;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        shapes::StoneFilter.Rotate = c.rotate;
+        local.Select({local.Curve(drawhost::RectangleOutline(0, 0, 20, 20))});
+        RunFillCommand({.method = MatrixFillMethod, .angle = 20});
+        const std::vector<FoundStone> stones = local.Stones();
+        ASSERT_GT(stones.size(), 20u);
+        std::set<long> angles;
+        for (const FoundStone& s : stones) {
+            angles.insert(std::lround(s.Angle * 10));
+            if (c.expected >= 0) EXPECT_NEAR(s.Angle, c.expected, 1e-9) << int(c.rotate);
+            EXPECT_GE(s.Angle, 0.0);
+            EXPECT_LT(s.Angle, 360.0);
+        }
+        if (c.expected < 0) EXPECT_GT(angles.size(), stones.size() / 2);
+    }
+}
+
+TEST_F(FillCommand, AutoMatchRowsLieOnWholeMultiplesOfTheRowDistance) {
+    host.Select({host.Curve(drawhost::EllipseOutline({10, 10}, 15, 9))});
+    RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 1.0, .gap = 0, .angle = 0, .autoMatch = true});
+    const std::vector<FoundStone> stones = host.Stones();
+    ASSERT_GT(stones.size(), 20u);
+    std::set<long> rows;
+    for (const FoundStone& s : stones) {
+        EXPECT_NEAR(std::remainder(s.Y, 3.0), 0.0, 1e-6) << s.Y;  // D = 2r + DY
+        rows.insert(std::lround(s.Y));
+    }
+    EXPECT_GE(rows.size(), 5u);
+}
+
+TEST_F(FillCommand, ShiftedRowDistanceIsTheSameForEveryShape) {
+    host.Open("shapes.svg");
+    host.Select(host.DrawingShapes());
+    // The shifted fill ignores the plain fill's angle and auto-match.
+    RunFillCommand({.method = ShiftedMatrixFillMethod, .dx = 0.5, .dy = 0.5, .angle = 33, .autoMatch = true});
+    const double S = std::sqrt(2.5 * 2.5 - 1.25 * 1.25);
+    ASSERT_GT(host.Stones().size(), 100u);
+    for (const FoundStone& s : host.Stones()) {
+        const double row = s.Y / S;
+        EXPECT_NEAR(row, std::round(row), 1e-6) << s.Y;
+    }
+}
+
+TEST_F(FillCommand, AutoMatchPutsTheDocumentBackWhenTheHostFails) {
+    struct Case {
+        const char* operation;
+        int skip;
+    };
+    for (const Case c : {Case{"IVGShape.ClipShapeMake", 0}, Case{"IVGDocument.StepsBack", 1},
+                         Case{"IVGLayer.NewCurveShape", 0}, Case{"IVGShape.SelectionAdd", 0}}) {
+        SCOPED_TRACE(c.operation);
+        test::CommandHost local;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        const auto square = local.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
+        local.Select({square});
+        local.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
+        const std::string before = local.DrawingSnapshot();
+        local.app->Diagnostics().FailOperation(c.operation, "injected", c.skip);
+        RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .angle = 10, .autoMatch = true});
+        local.app->Diagnostics().ClearFailures();
+        // Whatever was created, nothing of the fill's own stays behind.
+        std::string after = local.DrawingSnapshot();
+        const std::string selectionLine = "selection";
+        auto withoutSelection = [&](const std::string& s) { return s.substr(0, s.find(selectionLine)) + s.substr(s.find("\nunit")); };
+        EXPECT_EQ(withoutSelection(after), withoutSelection(before));
+        EXPECT_EQ(local.doc->Unit(), hostapi::UnitInch);
+        EXPECT_EQ(local.doc->Anchor(), hostapi::AnchorTopRight);
+        EXPECT_EQ(local.doc->OpenGroupDepth(), 0);
+    }
+}
+
+TEST_F(FillCommand, FillsNotYetAvailableCreateNothing) {
+    host.Select({host.Curve(drawhost::RectangleOutline(0, 0, 30, 30))});
+    const std::string before = host.DrawingSnapshot();
+    for (int method : {IslandFillMethod, CenterLineFillMethod, BlendFillMethod, ShapeFillMethod, RandomFillMethod}) {
+        host.messages.Clear();
+        shapes::ResultMode = shapes::ResultAddPreview;
+        RunFillCommand({.method = method, .dx = 1, .dy = 1});
+        EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing) << method;
+        EXPECT_TRUE(host.Shown(FillNotAvailableText)) << method;
+        EXPECT_EQ(shapes::PreviewShapes->ShapeCount(), 0) << method;
+        EXPECT_EQ(host.DrawingSnapshot(), before) << method;
+    }
+    host.messages.Clear();
+    shapes::ResultMode = shapes::ResultAddPreview;
+    RunFillCommand({.method = 7});
+    EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing);
+    EXPECT_TRUE(host.messages.Shown().empty());
+    EXPECT_TRUE(host.Stones().empty());
+}
+
+TEST_F(FillCommand, EmptyFilterOrNothingToFill) {
+    const auto tiny = host.Curve(drawhost::RectangleOutline(0, 0, 2, 2));
+    host.Select({tiny});
+    shapes::StoneFilter = shapes::TFilterStones{};
+    shapes::ResultMode = shapes::ResultCreate;
+    RunFillCommand({.method = MatrixFillMethod, .autoMatch = true});
+    EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing);
+    EXPECT_TRUE(host.Shown(SelectStonesText));
+
+    shapes::StoneFilter = test::FilterOf({test::Stone3mm});
+    for (bool autoMatch : {false, true}) {
+        host.messages.Clear();
+        shapes::ResultMode = shapes::ResultCreate;
+        RunFillCommand({.method = MatrixFillMethod, .gap = 1, .autoMatch = autoMatch});  // nothing fits in 2 x 2
+        EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing) << autoMatch;
+        EXPECT_TRUE(host.Shown(StonesNotCreatedText)) << autoMatch;
+    }
+    EXPECT_TRUE(host.Stones().empty());
+}
+
+TEST_F(FillCommand, PreviewUpdateReplacesTheFillOfTheSameShape) {
+    const auto square = host.Curve(drawhost::RectangleOutline(0, 0, 20, 20));
+    host.Select({square});
+    shapes::ResultMode = shapes::ResultAddPreview;
+    RunFillCommand({.method = MatrixFillMethod});
+    const int dense = shapes::PreviewShapes->StoneCount();
+    shapes::ResultMode = shapes::ResultUpdatePreview;
+    host.Select({square});
+    RunFillCommand({.method = MatrixFillMethod, .dx = 2, .dy = 2});
+    ASSERT_EQ(shapes::PreviewShapes->ShapeCount(), 1);
+    EXPECT_LT(shapes::PreviewShapes->StoneCount(), dense);
+    EXPECT_GT(shapes::PreviewShapes->StoneCount(), 0);
+}
+
+// The painted curves of a drawing, at any depth (what a user would pick
+// out of an icon, leaving its invisible frame alone).
+drawhost::ShapeList PaintedCurves(const drawhost::Document& doc) {
+    drawhost::ShapeList painted;
+    for (const drawhost::ShapePtr& shape : doc.AllShapes())
+        if (shape->State().kind == hostapi::ShapeCurve && shape->State().style.filled &&
+            !test::CommandHost::IsStone(*shape))
+            painted.push_back(shape);
+    return painted;
+}
+
+TEST_F(FillCommand, RealDrawingFromElsewhere) {
+    struct Case {
+        const char* file;
+        bool autoMatch;
+        const char* artifact;
+        bool topmostOnly;  // the hand lies over its own shadow: stones of different shapes are never compared
+    };
+    const Case cases[] = {{"matplotlib-home.svg", false, "home-matrix", false},
+                          {"matplotlib-home.svg", true, "home-automatch", false},
+                          {"matplotlib-hand.svg", false, "hand-matrix", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.artifact);
+        test::CommandHost local;
+        shapes::StoneFilter = test::FilterOf({test::Stone1mm});
+        shapes::StoneFilter.FixIntersections = true;
+        local.Open(c.file);
+        drawhost::ShapeList painted = PaintedCurves(*local.doc);
+        ASSERT_FALSE(painted.empty());
+        if (c.topmostOnly) painted = {painted.back()};
+        local.Select(painted);
+        const std::string before = local.DrawingSnapshot();
+        RunFillCommand({.method = MatrixFillMethod, .dx = 0.2, .dy = 0.2, .gap = 0.1, .angle = 15,
+                        .autoMatch = c.autoMatch});
+        EXPECT_EQ(local.DrawingSnapshot(), before);
+        const std::vector<FoundStone> stones = local.Stones();
+        EXPECT_GT(stones.size(), 30u);
+        EXPECT_GE(test::SmallestEdgeGap(stones), -0.05);
+        ExpectInsideShapes(local, painted, stones, 0.6);
+        EXPECT_FALSE(test::SaveArtifact(*local.doc, c.artifact).empty());
+    }
+}
+
+TEST_F(FillCommand, MasterShapeNeedsOneCurveOfOnePath) {
+    const auto rectangle = test::CommandHost::Model(host.Layer().NewRectangle(0, 10, 10, 0, 0, 0, 0, 0));
+    const auto curve = host.Curve(drawhost::RectangleOutline(20, 0, 30, 10));
+    drawhost::CurveData two = drawhost::RectangleOutline(40, 0, 50, 10);
+    two.subPaths.push_back(drawhost::RectangleOutline(42, 2, 48, 8).subPaths[0]);
+    const auto twoPaths = host.Curve(two);
+    struct Case {
+        drawhost::ShapeList selection;
+        bool accepted;
+    };
+    const Case cases[] = {{{rectangle}, false}, {{twoPaths}, false}, {{curve, rectangle}, false}, {{}, false},
+                          {{curve}, true}};
+    for (const Case& c : cases) {
+        host.messages.Clear();
+        FillMasterShape = rectangle;  // a failed attempt forgets the previous one
+        host.Select(c.selection);
+        SetFillMasterShape();
+        EXPECT_EQ(FillMasterShape != nullptr, c.accepted) << c.selection.size();
+        EXPECT_EQ(host.Shown(SelectOnePathShapeText), !c.accepted);
+        if (c.accepted) EXPECT_EQ(FillMasterShape, curve);
+    }
+}
+
+TEST_F(FillCommand, MasterPointInsideTheSelectionBoxBordersIncluded) {
+    host.Select({host.Curve(drawhost::RectangleOutline(10, 20, 30, 40))});
+    host.UserSettings(hostapi::UnitInch, hostapi::AnchorCentre);
+    struct Case {
+        drawhost::ScriptedClick click;  // the wait runs in millimetres
+        int cancelled;
+        bool outsideMessage;
+    };
+    const double mm = 1;
+    const Case cases[] = {
+        {{hostapi::ClickDone, 10 * mm, 40 * mm}, 0, false},  // left and top border
+        {{hostapi::ClickDone, 20 * mm, 30 * mm}, 0, false},
+        {{hostapi::ClickDone, 31 * mm, 30 * mm}, 1, true},
+        {{hostapi::ClickTimedOut, 0, 0}, hostapi::ClickTimedOut, false},
+    };
+    FillParams.CenterOnRotation = false;
+    for (const Case& c : cases) {
+        host.messages.Clear();
+        host.app->Diagnostics().clicks.push_back(c.click);
+        TakeFillMasterPoint();
+        EXPECT_EQ(MasterPointCancelled, c.cancelled) << c.click.x;
+        EXPECT_TRUE(host.Shown(SetMasterPositionText));
+        EXPECT_EQ(host.Shown(MasterPositionInsideText), c.outsideMessage) << c.click.x;
+        EXPECT_EQ(host.doc->Unit(), hostapi::UnitInch);
+    }
+    FillParams.CenterOnRotation = true;
+    host.messages.Clear();
+    TakeFillMasterPoint();
+    EXPECT_EQ(MasterPointCancelled, 0);
+    EXPECT_NEAR(MasterPointX, 20, 1e-9);
+    EXPECT_NEAR(MasterPointY, 30, 1e-9);
+    EXPECT_TRUE(host.messages.Shown().empty());
+    FillParams.CenterOnRotation = false;
+}
+
+}  // namespace
