@@ -106,7 +106,8 @@ TVortaSpinButton::TVortaSpinButton(QWidget* parent) : QWidget(parent) {
     SetUpGlyph(QPixmap());
     SetDownGlyph(QPixmap());
     focusedButton_ = upButton_;
-    resize(20, 25);
+    // Laid out at once: a hidden widget would see its resize only when shown.
+    SetBounds(0, 0, 20, 25);
 }
 
 TTimerSpeedButton* TVortaSpinButton::CreateTimerButton() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -242,16 +243,40 @@ void TVortaSpinEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+void TVortaSpinEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // What an input method composes is typed as well and passes the same filter.
+    const QString commit = event->commitString();
+    for (QChar c : commit) {
+        if (!IsValidChar(c)) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
 void TVortaSpinEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
     typedSinceEnter_ = false;
-    if (autoSelect_ && reason != Qt::MouseFocusReason) selectAll();
+    selectOnMousePress_ = false;
+    if (!autoSelect_) {
+        // Qt selects the text of a field entered by Tab on its own.
+        if (hasSelectedText()) deselect();
+        return;
+    }
+    // Entered by the mouse: the pressed button decides (only the left one places the cursor).
+    if (reason == Qt::MouseFocusReason) selectOnMousePress_ = true;
+    else selectAll();
 }
 
 void TVortaSpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // A context menu over the field leaves the typing where it is: the user
+    // may be about to paste into it.
+    if (event->reason() == Qt::PopupFocusReason) return;
     try {
         const double shownBefore = value_ * koef_;
         WriteOwnText(Format(shownBefore));
@@ -267,9 +292,8 @@ void TVortaSpinEdit::focusOutEvent(QFocusEvent* event) {
         typedSinceEnter_ = false;
     } catch (...) {
     }
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && ClampValue(value_) != value_)
-        SetValue(value_);
+    // Switching to another window is no exit from the field.
+    if (event->reason() != Qt::ActiveWindowFocusReason && ClampValue(value_) != value_) SetValue(value_);
 }
 
 int TVortaSpinEdit::GetMinHeight() const {
@@ -320,11 +344,14 @@ void TVortaSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 // The middle button pastes the selection on X11; the same rule holds.
 void TVortaSpinEdit::mousePressEvent(QMouseEvent* event) {
+    const bool selectAllText = selectOnMousePress_ && event->button() != Qt::LeftButton;
+    selectOnMousePress_ = false;
     if (event->button() == Qt::MiddleButton && !CanEditClipboard()) {
         event->accept();
-        return;
+    } else {
+        QLineEdit::mousePressEvent(event);
     }
-    QLineEdit::mousePressEvent(event);
+    if (selectAllText) selectAll();
 }
 
 void TVortaSpinEdit::mouseReleaseEvent(QMouseEvent* event) {

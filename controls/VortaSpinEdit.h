@@ -108,6 +108,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -148,6 +149,8 @@ private:
     bool autoSelect_ = true;
     // The user changed the text since the focus entered.
     bool typedSinceEnter_ = false;
+    // Entered by a mouse press not yet seen: select all unless it is the left button.
+    bool selectOnMousePress_ = false;
 };
 
 // Switches every unit-following numeric input under control (forms, panels,

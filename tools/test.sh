@@ -8,11 +8,11 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 status=0
 
-bash "$root/tools/build.sh" "$root/build/release" Release -DGLIMRA_BUILD_BENCH=ON
+bash "$root/tools/build.sh" "$root/build/release" Release -DGLIMRA_BUILD_TESTS=ON -DGLIMRA_BUILD_BENCH=ON
 (cd "$root/build/release" && ctest --output-on-failure --parallel "$jobs" --timeout 600) || status=1
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-bash "$root/tools/build.sh" "$root/build/sanitize" Sanitize -DGLIMRA_TARGET_CPU=x86 -DGLIMRA_HOST_VERSION=16 -DGLIMRA_BUILD_BENCH=OFF
+bash "$root/tools/build.sh" "$root/build/sanitize" Sanitize -DGLIMRA_TARGET_CPU=x86 -DGLIMRA_HOST_VERSION=16 -DGLIMRA_BUILD_TESTS=ON -DGLIMRA_BUILD_BENCH=OFF
 (cd "$root/build/sanitize" && ctest --output-on-failure --parallel "$jobs" --timeout 900) || status=1
 exit $status

@@ -39,6 +39,8 @@ ControlKind ExactKind(const QObject* object) {
     if (!object) return ControlKind::Other;
     const QMetaObject* meta = object->metaObject();
     if (meta->superClass() == &Form::staticMetaObject) return ControlKind::Form;
+    // A window class written without Q_OBJECT shares the meta-object of Form.
+    if (meta == &Form::staticMetaObject && typeid(*object) != typeid(Form)) return ControlKind::Form;
     if (const ControlKind declared = DeclaredKind(meta); declared != ControlKind::Other) return declared;
     if (IsExactly<QWidget>(object) || IsExactly<QFrame>(object)) return ControlKind::Panel;
     if (IsExactly<QGroupBox>(object)) return ControlKind::GroupBox;

@@ -45,10 +45,16 @@ QMetaObject::Connection OnClick(QAbstractButton* button, QObject* context, Handl
     return Bind(button, &QAbstractButton::clicked, context, std::move(handler));
 }
 
-// OnClick of a check box or radio button: fires for every change of the
-// checked state, also from code.
+// OnClick of a check box: fires for every change of the checked state, also
+// from code. A radio button fires only when it becomes checked; the one its
+// group turns off stays silent.
 template <class Handler>
 QMetaObject::Connection OnCheckClick(QAbstractButton* box, QObject* context, Handler handler) {
+    if (qobject_cast<QRadioButton*>(box))
+        return QObject::connect(box, &QAbstractButton::toggled, context,
+                                [handler = std::move(handler)](bool checked) {
+                                    if (checked) RunGuarded(handler);
+                                });
     return Bind(box, &QAbstractButton::toggled, context, std::move(handler));
 }
 

@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <algorithm>
 #include <limits>
@@ -99,6 +100,14 @@ void ScaleSizeLimits(QWidget* widget, int factor) {
     widget->setMaximumSize(maxW, maxH);
 }
 
+bool IsOwnerDrawnCombo(const QObject* object) {
+    return typeid(*object) == typeid(QComboBox) && IsOwnerDrawn(object, {"csOwnerDrawFixed", "csOwnerDrawVariable"});
+}
+
+bool IsScaledByItemHeight(const QWidget* widget) {
+    return IsOwnerDrawnCombo(widget) && widget->property("ItemHeight").isValid();
+}
+
 // The class library's proportional scaling: positions, sizes and fonts.
 void ScaleChild(QWidget* widget, int factor) {
     ScaleSizeLimits(widget, factor);
@@ -106,13 +115,23 @@ void ScaleChild(QWidget* widget, int factor) {
     const bool placedByLayout = parent && (parent->layout() || qobject_cast<QStackedWidget*>(parent));
     if (!placedByLayout) {
         const QRect r = widget->geometry();
+        // An owner-drawn combo box has its height from its item height, which
+        // ScaleControls has scaled already.
+        const int height = IsScaledByItemHeight(widget) ? r.height() : MulDiv100(r.height(), factor);
         widget->setGeometry(MulDiv100(r.x(), factor), MulDiv100(r.y(), factor), MulDiv100(r.width(), factor),
-                            MulDiv100(r.height(), factor));
+                            height);
     }
     if (widget->testAttribute(Qt::WA_SetFont) && (widget->font().resolveMask() & QFont::SizeResolved))
         ScaleFont(widget, factor);
     ScaleLayout(widget->layout(), factor);
     const ControlKind kind = ExactKind(widget);
+    if (kind == ControlKind::ScrollBox) {
+        // The scrolled contents grow with the controls on them.
+        auto* scroll = static_cast<QScrollArea*>(widget);
+        QWidget* contents = scroll->widget();
+        if (contents && !scroll->widgetResizable())
+            contents->resize(MulDiv100(contents->width(), factor), MulDiv100(contents->height(), factor));
+    }
     if (IsWalkedContainer(kind))
         for (QWidget* child : ChildControls(widget)) ScaleChild(child, factor);
 }
@@ -228,7 +247,7 @@ void ScaleControls(QObject* component, int factor) {
     for (QObject* child : component->children()) ScaleControls(child, factor);
     const QVariant itemHeight = component->property("ItemHeight");
     if (!itemHeight.isValid()) return;
-    if (typeid(*component) == typeid(QComboBox) && IsOwnerDrawn(component, {"csOwnerDrawFixed", "csOwnerDrawVariable"})) {
+    if (IsOwnerDrawnCombo(component)) {
         auto* box = static_cast<QComboBox*>(component);
         box->setProperty("ItemHeight", ScaledItemHeight(itemHeight.toInt(), factor));
         box->resize(box->width(), ScaledItemHeight(box->height(), factor));

@@ -48,6 +48,9 @@ TEST(VortaSpinButton, PresentOnlyWhenAsked) {
 
 TEST(VortaSpinButton, ButtonLayout) {
     TVortaSpinButton pair;
+    EXPECT_EQ(pair.size(), QSize(20, 25));
+    EXPECT_EQ(pair.UpButton()->geometry(), QRect(0, 0, 20, 12));
+    EXPECT_EQ(pair.DownButton()->geometry(), QRect(0, 11, 20, 14));
     pair.show();
     pair.SetBounds(0, 0, 10, 17);
     EXPECT_EQ(pair.width(), 15);  // never narrower

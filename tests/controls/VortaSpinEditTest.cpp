@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QScrollArea>
 
@@ -94,6 +96,7 @@ TEST(VortaSpinEdit, TypingIsParsedClampedAndNormalisedOnLeaving) {
         {vtFloat, 0, 0, 2, "--5", "-5", -5, "-5.00", -5},
         {vtFloat, 0, 0, 2, "7\r", "7", 7, "7.00", 7},      // Enter refused
         {vtInteger, 0, 0, 0, "4.5", "45", 45, "45", 45},
+        {vtFloat, 5, 5, 2, "-3", "-3", -3, "-3.00", -3},  // equal bounds are no range: nothing is rewritten
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -209,6 +212,44 @@ TEST(VortaSpinEdit, WalkingThroughAFieldInInchesKeepsTheValue) {
     EXPECT_NEAR(edit.Value(), 0.1235 * 25.4, 1e-12);
 }
 
+TEST(VortaSpinEdit, EnteringSelectsAllUnlessTheLeftButtonPlacesTheCursor) {
+    struct Case { bool autoSelect; Qt::FocusReason reason; Qt::MouseButton button; bool allSelected; };
+    const Case cases[] = {
+        {true, Qt::TabFocusReason, Qt::NoButton, true},      {true, Qt::OtherFocusReason, Qt::NoButton, true},
+        {true, Qt::MouseFocusReason, Qt::LeftButton, false}, {true, Qt::MouseFocusReason, Qt::RightButton, true},
+        {false, Qt::TabFocusReason, Qt::NoButton, false},    {false, Qt::MouseFocusReason, Qt::RightButton, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.autoSelect << " reason " << c.reason << " button " << c.button);
+        QWidget window;
+        auto* edit = new TVortaSpinEdit(&window, false);
+        edit->SetValue(12.5);
+        edit->SetAutoSelect(c.autoSelect);
+        window.show();
+        Focus(edit, QEvent::FocusIn, c.reason);
+        if (c.button != Qt::NoButton) {
+            const QPointF at(5, edit->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), c.button, c.button, Qt::NoModifier);
+            QApplication::sendEvent(edit, &press);
+        }
+        EXPECT_EQ(edit->selectedText(), c.allSelected ? QString("12.50") : QString());
+    }
+}
+
+TEST(VortaSpinEdit, AContextMenuIsNoExitFromTheField) {
+    TVortaSpinEdit edit(nullptr, false);
+    Focus(&edit, QEvent::FocusIn);
+    edit.selectAll();
+    Type(&edit, "12.3456");
+    Focus(&edit, QEvent::FocusOut, Qt::PopupFocusReason);
+    EXPECT_EQ(edit.text(), "12.3456");
+    EXPECT_DOUBLE_EQ(edit.Value(), 12.3456);
+    Focus(&edit, QEvent::FocusIn, Qt::PopupFocusReason);
+    Focus(&edit, QEvent::FocusOut);
+    EXPECT_EQ(edit.text(), "12.35");
+    EXPECT_DOUBLE_EQ(edit.Value(), 12.35);
+}
+
 TEST(VortaSpinEdit, KeyFilter) {
     struct Case { TVortaValueType type; const char* text; bool selectAll; bool readOnly; char16_t key; bool accepted; };
     const Case cases[] = {
@@ -231,6 +272,18 @@ TEST(VortaSpinEdit, KeyFilter) {
         else edit.deselect();
         EXPECT_EQ(edit.IsValidChar(QChar(c.key)), c.accepted)
             << "key " << int(c.key) << " on " << c.text << (c.selectAll ? " (all selected)" : "");
+    }
+    {
+        // An input method's text passes the same filter.
+        TVortaSpinEdit edit(nullptr, false);
+        edit.setText("1");
+        edit.deselect();
+        for (const char* commit : {"a", "2", "x3"}) {
+            QInputMethodEvent event;
+            event.setCommitString(commit);
+            QApplication::sendEvent(&edit, &event);
+        }
+        EXPECT_EQ(edit.text(), "12");
     }
     platform::ScopedFormatSettings comma({',', "dd.mm.yyyy"});
     TVortaSpinEdit edit(nullptr, false);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <fstream>
 #include <sstream>
 
@@ -160,6 +162,18 @@ TEST_F(FormSettings, OnlyExactKindsAreStored) {
     EXPECT_TRUE(ini.ValueExists("Line", "FixIntersectionsCB"));
     EXPECT_FALSE(ini.ValueExists("Line", "DerivedCB"));
     EXPECT_FALSE(ini.ValueExists("Line", "SomeLabel"));
+
+    // A window is walked whether or not its class declares Q_OBJECT; the plain form itself is not.
+    struct WindowWithoutMetaObject : Form {};
+    WindowWithoutMetaObject window;
+    Form plain;
+    for (Form* owner : {static_cast<Form*>(&window), &plain}) {
+        auto* box = new QCheckBox(owner);
+        box->setObjectName(owner == &plain ? "PlainFormCB" : "WindowCB");
+        ASSERT_TRUE(SaveLoadFormValues(owner, ConfIniFileName, "Other", true, IniSave));
+    }
+    EXPECT_TRUE(Settings().ValueExists("Other", "WindowCB"));
+    EXPECT_FALSE(Settings().ValueExists("Other", "PlainFormCB"));
 }
 
 TEST_F(FormSettings, FailedSavesAreReportedAndLoseNothing) {
@@ -198,11 +212,49 @@ TEST_F(FormSettings, ScaleFactorIsClampedAndDefaults) {
     LoadFormScaleFactor();
 }
 
+TEST_F(FormSettings, WindowsGainOnePixelOfHeightThenAreScaled) {
+    WriteSettings("[Window]\nFormScaleFactor=150\n");
+    LoadFormScaleFactor();
+    SampleSettingsForm form;
+    const QSize before = form.size();
+    form.ApplyWindowConventions();
+    // An odd height x 1.5 ends in a half, which the proportional scaling rounds up.
+    EXPECT_EQ(form.size(), QSize(before.width() * 3 / 2, ((before.height() + 1) * 3 + 1) / 2));
+    std::filesystem::remove(SettingsPath());
+    LoadFormScaleFactor();
+}
+
 TEST(FormScaling, ItemHeightsRoundHalvesToEven) {
     struct Case { int value, factor, expected; };
     const Case cases[] = {{32, 150, 48}, {15, 150, 22}, {17, 150, 26}, {18, 125, 22},
                           {21, 125, 26}, {30, 200, 60}, {13, 100, 13}};
     for (const Case& c : cases) EXPECT_EQ(ScaledItemHeight(c.value, c.factor), c.expected) << c.value << "@" << c.factor;
+}
+
+TEST(FormScaling, ItemHeightsOfOwnerDrawnExactKindsOnly) {
+    struct DerivedComboBox : QComboBox {};
+    struct Case { QWidget* control; const char* style; int itemHeight; int height; };
+    QWidget window;
+    auto make = [&](auto* control, const char* style) {
+        control->setParent(&window);
+        control->setProperty("Style", style);
+        control->setProperty("ItemHeight", 21);
+        control->setGeometry(0, 0, 100, 21);
+        return control;
+    };
+    const Case cases[] = {
+        {make(new QComboBox, "csOwnerDrawFixed"), "csOwnerDrawFixed", 32, 32},
+        {make(new QComboBox, "csOwnerDrawVariable"), "csOwnerDrawVariable", 32, 32},
+        {make(new QComboBox, "csDropDownList"), "csDropDownList", 21, 21},
+        {make(new DerivedComboBox, "csOwnerDrawFixed"), "derived", 21, 21},
+        {make(new QListWidget, "lbOwnerDrawFixed"), "lbOwnerDrawFixed", 32, 21},
+        {make(new QListWidget, "lbOwnerDrawVariable"), "lbOwnerDrawVariable", 21, 21},
+    };
+    ScaleControls(&window, 150);  // 21 x 1.5 = 31.5 rounds to the even 32
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.control->property("ItemHeight").toInt(), c.itemHeight) << c.style;
+        EXPECT_EQ(c.control->height(), c.height) << c.style;
+    }
 }
 
 TEST(FormScaling, ScaleFormScalesTheWindowItsControlsAndItemHeights) {
@@ -212,6 +264,9 @@ TEST(FormScaling, ScaleFormScalesTheWindowItsControlsAndItemHeights) {
     const QSize size = form.size();
     const qreal points = form.font().pointSizeF();
     const int methodHeight = form.ui->MethodCB->height();
+    const int colorsHeight = form.ui->ColorsCB->height();
+    const QSize contents = form.ui->ScrollerContents->size();
+    const QPoint scrolled = form.ui->ScrolledCB->pos();
     ScaleForm(&form, 150);
     EXPECT_EQ(form.size(), QSize(size.width() * 3 / 2, size.height() * 3 / 2));
     EXPECT_EQ(form.ui->InGroup->geometry(), QRect(group.x() * 3 / 2, group.y() * 3 / 2, group.width() * 3 / 2,
@@ -220,6 +275,9 @@ TEST(FormScaling, ScaleFormScalesTheWindowItsControlsAndItemHeights) {
     EXPECT_DOUBLE_EQ(form.font().pointSizeF(), points * 1.5);
     EXPECT_EQ(form.ui->ColorsCB->property("ItemHeight").toInt(), 48);  // owner-drawn
     EXPECT_EQ(form.ui->MethodCB->height(), methodHeight * 3 / 2);      // proportional only
+    EXPECT_EQ(form.ui->ColorsCB->height(), ScaledItemHeight(colorsHeight, 150));  // scaled once, not twice
+    EXPECT_EQ(form.ui->ScrollerContents->size(), contents * 3 / 2);
+    EXPECT_EQ(form.ui->ScrolledCB->pos(), scrolled * 3 / 2);
 
     SampleSettingsForm unscaled;
     ScaleForm(&unscaled, 100);

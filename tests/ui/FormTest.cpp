@@ -111,6 +111,18 @@ TEST(Form, ChangeHandlersFollowTheClassLibrary) {
     EXPECT_EQ(checkClicks, 1);
     emit form.ui->MethodCB->activated(1);  // what a choice by the user sends
     EXPECT_EQ(comboChanges, 1);
+
+    // A radio button clicks when it is turned on, not when its group turns it off.
+    int insideClicks = 0, outsideClicks = 0;
+    form.ui->OrderInside->setChecked(true);
+    OnCheckClick(form.ui->OrderInside, &form, [&] { ++insideClicks; });
+    OnCheckClick(form.ui->OrderOutside, &form, [&] { ++outsideClicks; });
+    form.ui->OrderOutside->setChecked(true);
+    EXPECT_EQ(insideClicks, 0);
+    EXPECT_EQ(outsideClicks, 1);
+    form.ui->OrderInside->click();
+    EXPECT_EQ(insideClicks, 1);
+    EXPECT_EQ(outsideClicks, 1);
 }
 
 TEST(Form, TimerRunsWhileEnabled) {
