@@ -228,8 +228,17 @@ TNodeSimple TOnePathNew::GetPointPositionAt_New(double& X, double& Y, double Off
 double TOnePathNew::GetTangentAt_New(double Offset) {
     if (FSegment.empty()) return 0.0;
     const PieceIndex& index = Index();
-    const int k = index.PieceAt(Offset);
+    int k = index.PieceAt(Offset);
     if (k < 0) return 0.0;
+    // A piece of zero length (a repeated node) has no direction of its own:
+    // the next piece holding the same offset gives it.
+    const int count = static_cast<int>(index.Pieces.size());
+    for (int next = k; next < count && index.Pieces[static_cast<std::size_t>(next)].StartOffset <= Offset; ++next) {
+        if (index.Pieces[static_cast<std::size_t>(next)].Length > 0.0) {
+            k = next;
+            break;
+        }
+    }
     const PieceIndex::Piece& piece = index.Pieces[static_cast<std::size_t>(k)];
     return VectorAngle(piece.A.X, piece.A.Y, piece.B.X, piece.B.Y) * 180.0 / Pi;
 }
@@ -419,16 +428,24 @@ namespace {
 
 std::shared_ptr<const TOnePathNew::PieceIndex> BuildIndex(const std::vector<TOneSegmentNew>& Segments) {
     auto index = std::make_shared<TOnePathNew::PieceIndex>();
-    double running = 0.0;
+    // Offsets run segment by segment, each adding its own length as the
+    // path's length does; within a segment the pieces add up as the
+    // segment's length does. So a segment's last piece ends exactly where
+    // the next segment starts and the last one ends at the path's length,
+    // leaving no offset in 0 .. length without a piece.
+    double segmentStart = 0.0;
     for (const TOneSegmentNew& segment : Segments) {
         const auto& nodes = segment.ApproxNodes();
+        double within = 0.0;
         for (std::size_t i = 1; i < nodes.size(); ++i) {
             const double length = PointDistance(nodes[i - 1].X, nodes[i - 1].Y, nodes[i].X, nodes[i].Y);
-            const double start = running;
-            running += length;
-            index->Pieces.push_back({nodes[i - 1], nodes[i], start, running, length});
-            index->EndOffsets.push_back(running);
+            const double start = segmentStart + within;
+            within += length;
+            const double end = segmentStart + within;
+            index->Pieces.push_back({nodes[i - 1], nodes[i], start, end, length});
+            index->EndOffsets.push_back(end);
         }
+        segmentStart += within;  // the segment's length, summed the same way
         if (!nodes.empty()) index->PathEnd = nodes.back();
     }
     return index;

@@ -102,7 +102,8 @@ public:
     // The point at distance Offset along the path; outside 0 .. length the
     // path's end point. X, Y and the result all get it.
     TNodeSimple GetPointPositionAt_New(double& X, double& Y, double Offset);
-    // Direction in degrees of the piece holding Offset; 0 when none does.
+    // Direction in degrees of the piece holding Offset (past repeated nodes);
+    // 0 when none does.
     double GetTangentAt_New(double Offset);
     // A copy whose approximation runs Offset to the right (or left) of this one.
     std::unique_ptr<TOnePathNew> GetParallelPath(double Offset, bool RightDirection);

@@ -136,6 +136,12 @@ TEST(PathQueries, PointAndTangentAlongThePath) {
         EXPECT_EQ(p, (TNodeSimple{x, y}));
         EXPECT_NEAR(path.GetTangentAt_New(c.offset), c.tangent, 1e-9) << c.offset;
     }
+    // Repeated nodes give pieces of no direction; the path's direction there
+    // comes from the piece that follows.
+    TOnePathNew repeated = Polyline({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 5}, {10, 5}}, false);
+    struct Direction { double offset, tangent; } directions[] = {{0, 0}, {5, 0}, {10, 0}, {12, 90}, {15, 90}};
+    for (const Direction& d : directions) EXPECT_NEAR(repeated.GetTangentAt_New(d.offset), d.tangent, 1e-9) << d.offset;
+
     TOnePathNew empty;
     double x = 7, y = 8;
     empty.GetPointPositionAt_New(x, y, 1);
@@ -173,33 +179,112 @@ TEST(PathQueries, IndexedQueriesMatchTheWalkOverEveryPiece) {
         ASSERT_EQ(star.IsPointInsidePath(p.a.X + 1e-9, p.a.Y), WalkInside(starPieces, p.a.X + 1e-9, p.a.Y));
         ASSERT_EQ(star.IsPointInsidePath(mid.X, mid.Y), WalkInside(starPieces, mid.X, mid.Y));
     }
+    // Heights that split the box evenly, where rows of an index would meet.
+    const TRectDbl box = star.BoundBox();
+    for (int rows = 2000; rows >= 1; rows /= 2)
+        for (int k = 0; k <= rows; k += std::max(1, rows / 97)) {
+            const double y = box.Bottom + (box.Top - box.Bottom) * k / rows;
+            const double y2 = box.Bottom + k * ((box.Top - box.Bottom) / rows);
+            for (double x : {coordinate(random), coordinate(random), 0.0}) {
+                ASSERT_EQ(star.IsPointInsidePath(x, y), WalkInside(starPieces, x, y)) << x << "," << y;
+                ASSERT_EQ(star.IsPointInsidePath(x, y2), WalkInside(starPieces, x, y2)) << x << "," << y2;
+            }
+        }
     // Points level with every node, where the raising rule decides.
     for (const Piece& p : pieces)
         for (double dx : {-0.5, 0.0, 0.5})
             ASSERT_EQ(path.IsPointInsidePath(p.a.X + dx, p.a.Y), WalkInside(pieces, p.a.X + dx, p.a.Y));
 
-    // Positions: a linear walk piece by piece.
-    const double length = path.Length();
-    for (int k = 0; k <= 500; ++k) {
-        const double offset = length * k / 500.0;
-        double running = 0, wx = 0, wy = 0;
-        bool found = false;
-        for (const Piece& p : pieces) {
-            const double l = std::sqrt((p.b.X - p.a.X) * (p.b.X - p.a.X) + (p.b.Y - p.a.Y) * (p.b.Y - p.a.Y));
-            if (running <= offset && offset <= running + l) {
-                const double t = l > 0 ? (offset - running) / l : 0;
-                wx = p.a.X + t * (p.b.X - p.a.X);
-                wy = p.a.Y + t * (p.b.Y - p.a.Y);
-                found = true;
-                break;
+    // Positions and directions: the walk segment by segment, a segment
+    // holding the offsets from its start to its start plus its length, at
+    // spread offsets and exactly on every piece end.
+    const TOnePathNew& walked = path;
+    auto walk = [&](double offset, double& wx, double& wy, double& tangent) {
+        double segmentStart = 0;
+        wx = pieces.back().b.X, wy = pieces.back().b.Y, tangent = 0;
+        for (int s = 0; s < walked.SegmentCount(); ++s) {
+            const TOneSegmentNew& segment = walked.GetSegment(s);
+            const auto& nodes = segment.ApproxNodes();
+            if (segmentStart <= offset && offset <= segmentStart + segment.ApproxLength()) {
+                double within = 0;
+                for (std::size_t i = 1; i < nodes.size(); ++i) {
+                    const TNodeSimple& a = nodes[i - 1];
+                    const TNodeSimple& b = nodes[i];
+                    const double l = std::sqrt((b.X - a.X) * (b.X - a.X) + (b.Y - a.Y) * (b.Y - a.Y));
+                    if (segmentStart + within <= offset && offset <= segmentStart + (within + l)) {
+                        const double t = l > 0 ? (offset - (segmentStart + within)) / l : 0;
+                        wx = a.X + t * (b.X - a.X);
+                        wy = a.Y + t * (b.Y - a.Y);
+                        tangent = VectorAngle(a.X, a.Y, b.X, b.Y) * 180.0 / Pi;
+                        return;
+                    }
+                    within += l;
+                }
             }
-            running += l;
+            segmentStart += segment.ApproxLength();
         }
-        if (!found) wx = pieces.back().b.X, wy = pieces.back().b.Y;
-        double x, y;
+    };
+    std::vector<double> offsets;
+    const double length = path.Length();
+    for (int k = -2; k <= 502; ++k) offsets.push_back(length * k / 500.0);
+    {
+        double segmentStart = 0;
+        for (int s = 0; s < walked.SegmentCount(); ++s) {
+            const auto& nodes = walked.GetSegment(s).ApproxNodes();
+            double within = 0;
+            for (std::size_t i = 1; i < nodes.size(); ++i) {
+                within += std::sqrt((nodes[i].X - nodes[i - 1].X) * (nodes[i].X - nodes[i - 1].X) +
+                                    (nodes[i].Y - nodes[i - 1].Y) * (nodes[i].Y - nodes[i - 1].Y));
+                offsets.push_back(segmentStart + within);
+                offsets.push_back(std::nextafter(segmentStart + within, 1e300));
+            }
+            segmentStart += walked.GetSegment(s).ApproxLength();
+        }
+    }
+    for (double offset : offsets) {
+        double wx, wy, wt, x, y;
+        walk(offset, wx, wy, wt);
         path.GetPointPositionAt_New(x, y, offset);
         ASSERT_EQ(x, wx) << offset;
         ASSERT_EQ(y, wy) << offset;
+        ASSERT_EQ(path.GetTangentAt_New(offset), wt) << offset;
+    }
+}
+
+TEST(PathQueries, EveryOffsetUpToTheLengthFindsItsPiece) {
+    // The length is the sum of the segments' lengths; an offset equal to it
+    // must still fall on the last piece, whatever the rounding of the sums.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> coordinate(-50, 50);
+    for (int k = 0; k < 300; ++k) {
+        TOnePathNew path;
+        TNodeSimple at{coordinate(random), coordinate(random)};
+        for (int s = 0; s < 7; ++s) {
+            const TNodeSimple next{coordinate(random), coordinate(random)};
+            TOneSegmentNew segment;
+            segment.SetAsCubic(at, {coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)},
+                               next);
+            path.AddSegment(segment);
+            at = next;
+        }
+        const std::vector<Piece> pieces = PiecesOf(path);
+        const Piece& last = pieces.back();
+        const double expected = VectorAngle(last.a.X, last.a.Y, last.b.X, last.b.Y) * 180.0 / Pi;
+        ASSERT_EQ(path.GetTangentAt_New(path.Length()), expected) << k;
+        const TOnePathNew& p = path;
+        double start = 0;
+        for (int s = 0; s < p.SegmentCount(); ++s) {
+            const auto& nodes = p.GetSegment(s).ApproxNodes();
+            const TNodeSimple& first = nodes[0];
+            const double direction = VectorAngle(first.X, first.Y, nodes[1].X, nodes[1].Y) * 180.0 / Pi;
+            // A segment's start belongs to the piece ending there, except at the path's start.
+            if (s == 0) ASSERT_EQ(path.GetTangentAt_New(start), direction);
+            double x, y;
+            path.GetPointPositionAt_New(x, y, start);
+            ASSERT_NEAR(x, first.X, 1e-9);
+            ASSERT_NEAR(y, first.Y, 1e-9);
+            start += p.GetSegment(s).ApproxLength();
+        }
     }
 }
 
@@ -212,7 +297,9 @@ TEST(PathQueries, InsideAtVertexHeightsAndOnTheBoxEdge) {
         {0, 9.99, true}, {-10, 5, false}, {0, 0, false}, {0, 0.5, true},
         {20, 5, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(path.IsPointInsidePath(c.x, c.y), c.inside) << c.x << "," << c.y;
+    // Enough passes that the later ones are answered from the row index.
+    for (int pass = 0; pass < 3; ++pass)
+        for (const Case& c : cases) EXPECT_EQ(path.IsPointInsidePath(c.x, c.y), c.inside) << c.x << "," << c.y;
     // The same answers after the node index is rebuilt by a caller moving nodes.
     path.GetSegment(0);
     for (const Case& c : cases) EXPECT_EQ(path.IsPointInsidePath(c.x, c.y), c.inside) << c.x << "," << c.y;

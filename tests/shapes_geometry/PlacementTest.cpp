@@ -123,6 +123,28 @@ TEST_F(Placement, SharpNodesSplitOnlyPastTheFirstSpacing) {
     ExpectOffsets(whole, {0});
 }
 
+TEST_F(Placement, SlackIsSharedPerRangeByItsOwnRule) {
+    // D 2, DX 1: each side of 10 plans stones at 0, 3, 6, 9 (slack 1).
+    StoneFilter.DetectSharpNodes = true;
+    const double third = 10.0 / 3;
+    struct Case { const char* name; TOnePathNew path; std::vector<double> offsets; } cases[] = {
+        // Every range drops its last stone and shares the slack over the rest.
+        {"closed square", Square(0, 0, 10),
+         {0, third, 2 * third, 10, 10 + third, 10 + 2 * third, 20, 20 + third, 20 + 2 * third, 30, 30 + third,
+          30 + 2 * third}},
+        // The last range of an open path keeps its stones: slack 1 over 4.
+        {"open corner", Polyline({{0, 0}, {10, 0}, {10, 10}}, false), {0, third, 2 * third, 10, 13.25, 16.5, 19.75}},
+        // A middle range drops like the first one.
+        {"open zigzag", Polyline({{0, 0}, {10, 0}, {10, 10}, {20, 10}}, false),
+         {0, third, 2 * third, 10, 10 + third, 10 + 2 * third, 20, 23.25, 26.5, 29.75}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.path.PlaceStonesOnPath(1.0, 0, 0);
+        ExpectOffsets(c.path, c.offsets);
+    }
+}
+
 TEST_F(Placement, RetractedHandleDoesNotMakeAStraightJoinSharp) {
     StoneFilter.DetectSharpNodes = true;
     TOnePathNew path;
@@ -217,18 +239,19 @@ TEST_F(Placement, FixIntersectionsPushesStonesApartAcrossAHairpin) {
 
 TEST_F(Placement, FilterStonesThatCannotBePlaced) {
     TOnePathNew line = Polyline({{0, 0}, {10, 0}}, false);
-    struct Case { std::vector<std::pair<int, double>> stones; int expectedCount; double size; } cases[] = {
-        {{}, 0, 0.0},             // nothing chosen
-        {{{999, 2.0}}, 4, 2.0},   // gone from the catalog: its own diameter
-        {{{999, 0.0}}, 0, 0.0},   // gone and of no size: skipped
-        {{{Tiny, 0.0}}, 101, 0.0},  // no size, no spacing: steps of 0.1
+    struct Case { std::vector<std::pair<int, double>> stones; double dx; int expectedCount; double size; } cases[] = {
+        {{}, 1.0, 0, 0.0},                // nothing chosen
+        {{{999, 2.0}}, 1.0, 4, 2.0},      // gone from the catalog: its own diameter
+        {{{999, 0.0}}, 1.0, 0, 0.0},      // gone and of no size: skipped
+        {{{Tiny, 0.0}}, 0.0, 101, 0.0},   // no size, no spacing: steps of 0.1
     };
     for (const Case& c : cases) {
         UseStones(c.stones);
         TOnePathNew path = line;
-        path.PlaceStonesOnPath(0.0 + (c.expectedCount == 4 ? 1.0 : 0.0), 0, 0);
-        EXPECT_NEAR(path.StoneCount(), c.expectedCount, c.expectedCount == 101 ? 1 : 0);
+        path.PlaceStonesOnPath(c.dx, 0, 0);
+        EXPECT_EQ(path.StoneCount(), c.expectedCount) << c.stones.size();
         for (const TOneStone& s : path.Stones()) EXPECT_EQ(s.Size, c.size);
+        if (c.expectedCount > 0) EXPECT_NEAR(path.Stones().back().Offset, 10.0, 1e-9);
     }
 }
 

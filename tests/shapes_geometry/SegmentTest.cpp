@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "hostapi/IVGNode.h"
 #include "hostapi/IVGSegment.h"
@@ -72,6 +73,33 @@ TEST(SegmentFlattening, CurvesStayWithinNodeBoundsAndOnTheCurve) {
             if (i > 0) length += std::hypot(p.X - s.GetApproxNode(i - 1).X, p.Y - s.GetApproxNode(i - 1).Y);
         }
         EXPECT_NEAR(s.ApproxLength(), length, 1e-9);
+    }
+}
+
+TEST(SegmentFlattening, ExactNodesOnTheGrid) {
+    // Worked through from the subdivision rules: grid points
+    // truncated toward zero, integer midpoints, flatness tests from depth 1,
+    // leaves at depth 5.
+    struct Case { std::vector<TNodeSimple> points, nodes; } cases[] = {
+        // control points on the chord: one level, midpoints on the grid
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+         {{0.0, 0.0}, {0.75, 0.0}, {2.25, 0.0}, {3.0, 0.0}}},
+        // negative odd grid sums: halved toward zero
+        {{{0, 0}, {-0.0625, 0}, {-0.125, 0}, {-0.1875, 0}},
+         {{0.0, 0.0}, {-0.0468, 0.0}, {-0.117, 0.0}, {-0.1521, 0.0}, {-0.1665, 0.0}, {-0.1725, 0.0}, {-0.1815, 0.0}, {-0.1875, 0.0}}},
+        // an arch: 32 leaves at the depth limit
+        {{{-1.5, -2.25}, {-1.5, 3.0625}, {4.8125, 3.0625}, {4.8125, -2.25}},
+         {{-1.5, -2.25}, {-1.4953, -2.0046}, {-1.4595, -1.5378}, {-1.3903, -1.1019}, {-1.2898, -0.6974}, {-1.1604, -0.3239}, {-1.0045, 0.0183}, {-0.8242, 0.3295}, {-0.6221, 0.6097}, {-0.4003, 0.8587}, {-0.161, 1.0765}, {0.0928, 1.2632}, {0.3596, 1.4188}, {0.6369, 1.5433}, {0.9223, 1.6368}, {1.2135, 1.6992}, {1.5081, 1.7304}, {1.804, 1.7304}, {2.0985, 1.6992}, {2.3897, 1.6368}, {2.6751, 1.5433}, {2.9524, 1.4188}, {3.2193, 1.2632}, {3.4735, 1.0765}, {3.7128, 0.8587}, {3.9346, 0.6097}, {4.1367, 0.3295}, {4.317, 0.0183}, {4.4729, -0.3239}, {4.6023, -0.6974}, {4.7028, -1.1019}, {4.772, -1.5378}, {4.8078, -2.0046}, {4.8125, -2.25}}},
+    };
+    for (const Case& c : cases) {
+        TOneSegmentNew s;
+        s.SetAsCubic(c.points[0], c.points[1], c.points[2], c.points[3]);
+        s.ApproximateSegment();
+        ASSERT_EQ(s.ApproxNodeCount(), static_cast<int>(c.nodes.size())) << c.points[1].X;
+        for (std::size_t i = 0; i < c.nodes.size(); ++i) {
+            EXPECT_EQ(s.ApproxNodes()[i].X, c.nodes[i].X) << c.points[1].X << " node " << i;
+            EXPECT_EQ(s.ApproxNodes()[i].Y, c.nodes[i].Y) << c.points[1].X << " node " << i;
+        }
     }
 }
 
