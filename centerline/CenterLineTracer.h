@@ -207,6 +207,10 @@ public:
     int NextStraightVertex(int c, int d) const;
     static bool IsInsideSpan(double x, double y, const Cell& a, const Cell& b);
     static int ClampToSegment(double& x, double& y, const Cell& a, const Cell& b);
+    // A junction's new cell when it lies strictly inside the triangle of its
+    // anchors; otherwise the nearest of the corners and the feet on the sides
+    // that fall within their side.
+    static Cell PlaceInsideTriangle(const Cell& at, const Cell& p0, const Cell& p1, const Cell& p2);
     bool OccursOnceInLines(int point) const;
     bool OccursOnceInEdges(int point) const;
 

@@ -48,9 +48,13 @@ void CenterLineTracer::ResampleLines() {
         for (int t = 1; t <= interior; ++t) {
             const Cell c{static_cast<int>(std::trunc(a.row + static_cast<double>((b.row - a.row) * t) * step / d)),
                          static_cast<int>(std::trunc(a.col + static_cast<double>(t * (b.col - a.col)) * step / d))};
-            members.push_back({newLine, static_cast<int>(points.size())});
+            const int index = static_cast<int>(points.size());
+            members.push_back({newLine, index});
             points.push_back(c);
             kinds.push_back(KindLinkedPoint);
+            // A later line end on this cell uses it: the first point made on a
+            // cell is the one found.
+            pointAtCell.emplace(cellKey(c), index);
         }
         const int last = endPoint(b);
         members.push_back({newLine, last});

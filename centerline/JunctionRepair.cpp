@@ -184,8 +184,10 @@ int CenterLineTracer::RepairThreeEndJunction(int p) {
     Position on{};
     bool havePosition = false;
     int s = 0;
+    // The new position is a cell from the start: the triangle check below
+    // works on the stored, truncated position.
     auto set = [&](const Position& where) {
-        on = where;
+        on = At(Truncated(where));
         havePosition = true;
     };
     // Intersection, midpoint of the anchors when the lines coincide, or the
@@ -348,37 +350,40 @@ int CenterLineTracer::RepairThreeEndJunction(int p) {
     }
     if (!havePosition) return 0;
 
-    const Position p0 = pos(P(0)), p1 = pos(P(1)), p2 = pos(P(2));
-    auto sameSide = [&](const Position& a, const Position& c, const Position& ref) {
-        return Side(a, c, on) * Side(a, c, ref) > 0;
-    };
-    if (!(sameSide(p1, p2, p0) && sameSide(p0, p2, p1) && sameSide(p0, p1, p2))) {
-        Position best = p0;
-        double bestDist = DistSqr(on, p0);
-        auto consider = [&](const Position& candidate) {
-            const double d = DistSqr(on, candidate);
-            if (d < bestDist) {
-                bestDist = d;
-                best = candidate;
-            }
-        };
-        consider(p1);
-        consider(p2);
-        const std::array<std::pair<int, int>, 3> sides{{{0, 1}, {0, 2}, {1, 2}}};
-        for (const auto& [i, j] : sides) {
-            const Cell ci = SkelPoints[P(i)], cj = SkelPoints[P(j)];
-            if (ci == cj) continue;
-            const Position foot = FootOn(on, pos(P(i)), pos(P(j)), false);
-            if (IsInsideSpan(foot.row, foot.col, ci, cj)) consider(At(Truncated(foot)));
-        }
-        on = best;
-    }
+    on = At(PlaceInsideTriangle(Truncated(on), SkelPoints[P(0)], SkelPoints[P(1)], SkelPoints[P(2)]));
     const Cell target = Truncated(on);
     if (!InGrid(target.row, target.col)) return 0;
     SetKind(SkelPoints[p], KindNone);
     SkelPoints[p] = target;
     SetKind(target, KindPoint);
     return 1;
+}
+
+Cell CenterLineTracer::PlaceInsideTriangle(const Cell& at, const Cell& c0, const Cell& c1, const Cell& c2) {
+    const Position on = At(at), p0 = At(c0), p1 = At(c1), p2 = At(c2);
+    auto sameSide = [&](const Position& a, const Position& c, const Position& ref) {
+        return Side(a, c, on) * Side(a, c, ref) > 0;
+    };
+    if (sameSide(p1, p2, p0) && sameSide(p0, p2, p1) && sameSide(p0, p1, p2)) return at;
+    Cell best = c0;
+    double bestDist = DistSqr(on, p0);
+    auto consider = [&](const Cell& candidate) {
+        const double d = DistSqr(on, At(candidate));
+        if (d < bestDist) {
+            bestDist = d;
+            best = candidate;
+        }
+    };
+    consider(c1);
+    consider(c2);
+    const std::array<std::pair<const Cell*, const Cell*>, 3> sides{{{&c0, &c1}, {&c0, &c2}, {&c1, &c2}}};
+    for (const auto& [a, b] : sides) {
+        if (*a == *b) continue;
+        // Feet are stored as cells, and the span test sees the stored foot.
+        const Cell foot = Truncated(FootOn(on, At(*a), At(*b), false));
+        if (IsInsideSpan(foot.row, foot.col, *a, *b)) consider(foot);
+    }
+    return best;
 }
 
 void CenterLineTracer::RepairManyEndJunction(int p, int n) {

@@ -52,6 +52,20 @@ TEST(ResampleLines, SharedEndsStaySharedByCell) {
     EXPECT_EQ(t.SkelLines[0].last, t.SkelLines[1].first);
 }
 
+TEST(ResampleLines, ALineEndOnAnEarlierInteriorPointUsesThatPoint) {
+    // Line 0 (length 24, three members) gets interior points at columns 16,
+    // 22 and 28; line 1 starts on the cell of the second of them.
+    CenterLineTracer t = TracerOnGrid(40);
+    t.SkelPoints = {{10, 10}, {10, 34}, {10, 22}, {30, 22}, {10, 20}};
+    t.SkelLines = {{0, 1}, {2, 3}};
+    t.LineMembers = {{0, 0}, {0, 4}, {0, 1}, {1, 2}, {1, 3}};
+    t.ResampleLines();
+    ASSERT_EQ(t.SkelLines.size(), 2u);
+    EXPECT_EQ(t.SkelPoints[2], (Cell{10, 22}));
+    EXPECT_EQ(t.SkelLines[1].first, 2);
+    EXPECT_EQ(t.SkelPoints.size(), 7u);
+}
+
 std::vector<Cell> CubicSamples(int n) {
     std::vector<Cell> cells;
     for (int i = 0; i < n; ++i) {

@@ -65,6 +65,21 @@ TEST(PruneCornerSpurs, AStraightGrowingRunOfTipsBeforeALongBodyIsRemoved) {
     EXPECT_EQ(t.KindAt(30, 11), 0);
 }
 
+TEST(PruneCornerSpurs, AStraightRunOfTipsWhoseRadiusStaysFlatForTwoStepsStays) {
+    // On the band every radius is 3.1: the second flat step in a row ends the
+    // walk without growth, so the run stays. The body's far leaf, hanging off
+    // an ordinary point, still goes alone.
+    CenterLineTracer t = BandTracer();
+    SetPoints(t, {{13, 10}, {13, 13}, {13, 16}, {13, 19}, {13, 25}, {13, 35}, {13, 45}}, {6, 6, 6, 6, 2, 2, 2},
+              {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
+    t.PruneCornerSpurs();
+    ASSERT_EQ(t.SkelPoints.size(), 6u);
+    EXPECT_EQ(t.SkelPoints[0], (Cell{13, 10}));
+    EXPECT_EQ(t.KindAt(13, 10), KindLinkedPoint);
+    EXPECT_EQ(t.KindAt(13, 45), 0);
+    EXPECT_EQ(t.SkelEdges.size(), 5u);
+}
+
 TEST(MergeJunctions, CloseDegreeThreeJunctionsMergeIntoTheirMidpoint) {
     CenterLineTracer t = BandTracer();
     // Junctions 0 (13,20) and 1 (13,25), each with two more neighbours.
@@ -76,6 +91,33 @@ TEST(MergeJunctions, CloseDegreeThreeJunctionsMergeIntoTheirMidpoint) {
     EXPECT_EQ(t.KindAt(13, 20), 0);
     EXPECT_EQ(t.KindAt(13, 25), 0);
     EXPECT_EQ(t.KindAt(13, 12), KindPoint);  // leaves stay
+}
+
+TEST(MergeJunctions, JunctionsTooFarForTheirReachMergeOverAWideRidgeBetweenThem) {
+    // Radius 3.1 everywhere on row 13: beyond 0.9 x 6.2 cells the first merge
+    // leaves the pair alone; the second merges it when a cell between them
+    // reaches both within 1.2 x its radius.
+    struct Case {
+        int apart;
+        bool merged;
+    };
+    for (const Case& c : {Case{6, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.apart);
+        CenterLineTracer t = BandTracer();
+        const int k = 20 + c.apart;
+        SetPoints(t, {{13, 20}, {13, k}, {13, 12}, {11, 16}, {13, k + 8}, {11, k + 4}}, {2, 2, 2, 2, 2, 2},
+                  {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}});
+        t.MergeJunctions();
+        if (c.merged) {
+            EXPECT_EQ(t.KindAt(13, 20 + c.apart / 2), KindJunction);
+            EXPECT_EQ(t.KindAt(13, 20), 0);
+            EXPECT_EQ(t.KindAt(13, k), 0);
+        } else {
+            EXPECT_EQ(t.KindAt(13, 20), KindPoint);
+            EXPECT_EQ(t.KindAt(13, k), KindPoint);
+            EXPECT_EQ(t.KindAt(13, 20 + c.apart / 2), 0);
+        }
+    }
 }
 
 TEST(MergeJunctions, ALoneDegreeThreeJunctionClearsItsNeighbourhoodAndKeepsKindOne) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "TracerFixture.h"
 
@@ -121,6 +123,27 @@ TEST(RepairJunctions, BranchesThatDoNotSurroundTheJunctionLeaveItInPlace) {
     EXPECT_EQ(t.SkelPoints[0], (Cell{23, 20}));
 }
 
+TEST(RepairJunctions, APositionOutsideTheAnchorTriangleMovesToItsNearestCornerOrSide) {
+    const Cell p0{20, 10}, p1{1, 30}, p2{30, 30};
+    struct Case {
+        const char* name;
+        Cell at, expected;
+    };
+    const Case cases[] = {
+        {"strictly inside stays", {20, 25}, {20, 25}},
+        {"on a side is not inside", {15, 30}, {15, 30}},
+        {"beyond a corner", {35, 36}, {30, 30}},
+        {"beyond a side goes to the stored foot", {10, 12}, {14, 16}},
+        // The exact foot lies just within side p0-p1, but the stored one is
+        // truncated onto p0's column and so no longer within the side.
+        {"a stored foot on the side's end is no candidate", {18, 10}, {20, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CenterLineTracer::PlaceInsideTriangle(c.at, p0, p1, p2), c.expected);
+    }
+}
+
 TEST(RepairJunctions, FourEndsWithAStraightPairSplitOffAJunctionOnTheirLine) {
     // Branches 0 and 1 end at (20,10) and (20,50) and go on straight along
     // row 20; branches 2 and 3 lie below. The split point is the foot of the
@@ -155,6 +178,27 @@ TEST(RepairJunctions, FourEndsWithAStraightPairSplitOffAJunctionOnTheirLine) {
             EXPECT_EQ(t.SkelPoints[0], c.junction);
         }
     }
+}
+
+TEST(RepairJunctions, FourEndsWithBranchesOnBothSidesOfAStraightPairMoveToTheWidestPoint) {
+    // A cross of strokes 11 cells wide: the bar along row 20, the post down
+    // column 30. Branches 0 and 1 run straight on along the bar; the post's
+    // branches lie on both sides of it, so the junction moves to the widest
+    // cell between the bar's two branch ends, in the middle of the crossing.
+    CenterLineTracer t = TracerOnGrid(60);
+    FillRaster(t, 15, 1, 25, 58);
+    FillRaster(t, 1, 25, 58, 35);
+    WholeBox(t);
+    t.SkelPoints = {{22, 31}, {20, 10}, {20, 50}, {5, 30}, {50, 30}, {20, 2}, {20, 57}};
+    for (const Cell& p : t.SkelPoints) t.SetKind(p, KindLinkedPoint);
+    t.SkelLines = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {2, 6}};
+    t.RepairJunctions();
+    // Columns 28 to 32 of row 20 share the largest radius; the first is taken.
+    EXPECT_EQ(t.SkelPoints[0], (Cell{20, 28}));
+    EXPECT_EQ(t.KindAt(20, 28), KindLinkedPoint);
+    EXPECT_EQ(t.KindAt(22, 31), 0);
+    EXPECT_EQ(t.SkelPoints.size(), 7u);
+    EXPECT_EQ(t.SkelLines.size(), 6u);
 }
 
 TEST(SnapNearLineEnds, GathersEndsCloserThanSevenCells) {
@@ -245,6 +289,51 @@ TEST(SimplifyLines, ShortLinesRoundACornerGiveWayToTheLongLinesMeeting) {
     EXPECT_EQ(t.SkelPoints[1], (Cell{30, 30}));
     EXPECT_EQ(t.SkelPoints[3], (Cell{30, 30}));
     const std::vector<int> lines{0, 0, 0, 0, 0, 0, 1, 1};
+    for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(t.LineMembers[k].line, lines[k]) << k;
+}
+
+
+TEST(SimplifyLines, ShortLinesRoundABendWhoseCornerLiesOutsideTheShapeGiveWayToABridge) {
+    // A stroke 15 cells wide: an arm along row 24 going right, a quarter ring
+    // round (55, 55) and an arm down column 24. The long lines of the two arms
+    // meet at (24, 24), outside the shape, so the short lines along the ring
+    // are replaced by one bridge between the ridge cells nearest that corner.
+    CenterLineTracer t = TracerOnGrid(100);
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 100; ++c) {
+            const double d = std::hypot(r - 55.0, c - 55.0);
+            const bool ring = r <= 55 && c <= 55 && d >= 23.5 && d <= 38.5;
+            const bool across = r >= 17 && r <= 31 && c >= 55 && c <= 95;
+            const bool down = c >= 17 && c <= 31 && r >= 55 && r <= 95;
+            if (ring || across || down) t.GridRaster[r * 100 + c] = 1;
+        }
+    WholeBox(t);
+    t.SkelPoints = {{24, 75}, {24, 55}};
+    for (int k = 1; k <= 4; ++k) {
+        const double a = k * std::numbers::pi / 10;
+        t.SkelPoints.push_back({static_cast<int>(55 - 31 * std::cos(a)), static_cast<int>(55 - 31 * std::sin(a))});
+    }
+    t.SkelPoints.push_back({55, 24});
+    t.SkelPoints.push_back({75, 24});
+    for (int k = 0; k + 1 < 8; ++k) {
+        t.SkelLines.push_back({k, k + 1});
+        t.LineMembers.push_back({k, k});
+        t.LineMembers.push_back({k, k + 1});
+    }
+    const std::vector<Cell> before = t.SkelPoints;
+    t.SimplifyLines();
+    // The walk's line 0 (from (24, 55)) becomes the bridge; the ends it joins
+    // move onto the ridge cells found from the corner, where the radius stops
+    // growing; the other short lines are given to it.
+    ASSERT_EQ(t.SkelLines.size(), 3u);
+    EXPECT_EQ(std::make_pair(t.SkelLines[0].first, t.SkelLines[0].last), std::make_pair(0, 1));
+    EXPECT_EQ(std::make_pair(t.SkelLines[1].first, t.SkelLines[1].last), std::make_pair(1, 6));
+    EXPECT_EQ(std::make_pair(t.SkelLines[2].first, t.SkelLines[2].last), std::make_pair(6, 7));
+    EXPECT_EQ(t.SkelPoints[1], (Cell{24, 41}));
+    EXPECT_EQ(t.SkelPoints[6], (Cell{41, 24}));
+    for (int k = 2; k <= 5; ++k) EXPECT_EQ(t.SkelPoints[k], before[k]) << k;
+    const std::vector<int> lines{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2};
+    ASSERT_EQ(t.LineMembers.size(), lines.size());
     for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(t.LineMembers[k].line, lines[k]) << k;
 }
 

@@ -124,5 +124,45 @@ TEST(BuildPixelGraph, GivesTheEdgesOfThePlainScanOverAllPairs) {
     }
 }
 
+bool PlainHasShorterPath(const CenterLineTracer& t, int from, int to, int avoid, double length, double limit,
+                         bool first) {
+    auto len = [&](const PointPair& e) { return CenterLineTracer::CellDist(t.SkelPoints[e.first], t.SkelPoints[e.last]); };
+    auto touches = [&](const PointPair& e) { return !first && (e.first == avoid || e.last == avoid); };
+    for (const PointPair& e : t.SkelEdges)
+        if (((e.first == from && e.last == to) || (e.first == to && e.last == from)) && !touches(e))
+            return length + len(e) < limit;
+    for (const PointPair& e : t.SkelEdges) {
+        if ((e.first != from && e.last != from) || touches(e) || !(length + len(e) < limit)) continue;
+        if (PlainHasShorterPath(t, e.first == from ? e.last : e.first, to, from, length + len(e), limit, false))
+            return true;
+    }
+    return false;
+}
+
+TEST(HasShorterPath, AnswersAsThePlainRecursiveSearch) {
+    int yes = 0, no = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        CenterLineTracer t = TracerOnGrid(40);
+        unsigned state = seed * 2654435761u;
+        auto next = [&](int n) { return static_cast<int>(((state = state * 1103515245u + 12345u) >> 8) % n); };
+        for (int k = 0; k < 12; ++k) t.SkelPoints.push_back({5 + 5 * (k / 4) + next(3), 5 + 5 * (k % 4) + next(3)});
+        for (int k = 0; k < 22; ++k) {
+            const int a = next(12), b = next(12);
+            if (a != b) t.SkelEdges.push_back({a, b});
+        }
+        for (int from = 0; from < 12; ++from)
+            for (int to = 0; to < 12; ++to) {
+                if (from == to) continue;
+                const double limit = 4.0 + next(30);
+                const bool expected = PlainHasShorterPath(t, from, to, -1, 0, limit, true);
+                ASSERT_EQ(t.HasShorterPath(from, to, limit), expected) << from << " " << to << " " << limit;
+                (expected ? yes : no)++;
+            }
+    }
+    EXPECT_GT(yes, 100);
+    EXPECT_GT(no, 100);
+}
+
 }  // namespace
 }  // namespace glimra::centerline::test

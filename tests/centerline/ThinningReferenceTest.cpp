@@ -1,0 +1,140 @@
+// Thinning and ring clearing against plain renderings of their rules: every
+// pass over the whole box, in place of the moving frontier and the list of
+// skeleton cells that the stages keep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "TracerFixture.h"
+
+namespace glimra::centerline::test {
+namespace {
+
+void PlainThinRaster(CenterLineTracer& t) {
+    const TCellBox& box = t.CellBox;
+    const size_t size = t.GridRaster.size();
+    const int w = t.GridWidth;
+    auto inBox = [&](int r, int c) { return r >= box.minrow && r <= box.maxrow && c >= box.mincol && c <= box.maxcol; };
+    std::vector<uint8_t> A(size, 0), B(size, 0);
+    auto at = [&](const std::vector<uint8_t>& g, int r, int c) {
+        return r < 0 || c < 0 || r >= t.GridHeight || c >= w ? 0 : g[r * w + c];
+    };
+    auto removable = [&](int r, int c) {
+        if (at(A, r, c) != 1) return false;
+        for (int nr = r - 1; nr <= r + 1; ++nr)
+            for (int nc = c - 1; nc <= c + 1; ++nc) {
+                if ((nr == r && nc == c) || t.CountNeighbours4(A, nr, nc) != 4) continue;
+                bool all = true;
+                const int q[4][2] = {{r - 1, c}, {r, c - 1}, {r, c + 1}, {r + 1, c}};
+                for (const auto& e : q) {
+                    const int dr = std::abs(e[0] - nr), dc = std::abs(e[1] - nc);
+                    const bool ok = (dr == 0 && dc == 0) || dr + dc == 1 || (dr == 1 && dc == 1) ||
+                                    at(A, e[0], e[1]) == 0 || !inBox(e[0], e[1]);
+                    all = all && ok;
+                }
+                if (all) return true;
+            }
+        return false;
+    };
+    auto forBox = [&](auto f) {
+        for (int r = box.minrow; r <= box.maxrow; ++r)
+            for (int c = box.mincol; c <= box.maxcol; ++c) f(r, c);
+    };
+    auto pass = [&](bool ends) {
+        forBox([&](int r, int c) { A[r * w + c] = B[r * w + c], B[r * w + c] = 0; });
+        bool any = false;
+        std::vector<uint8_t> drop(size, 0);
+        forBox([&](int r, int c) { drop[r * w + c] = removable(r, c); });
+        forBox([&](int r, int c) {
+            any = any || drop[r * w + c];
+            B[r * w + c] = drop[r * w + c] ? 0 : A[r * w + c];
+        });
+        if (ends) {
+            forBox([&](int r, int c) { A[r * w + c] = B[r * w + c]; });
+            forBox([&](int r, int c) {
+                if (A[r * w + c] == 1 && t.IsEndPoint(A, r, c)) B[r * w + c] = 0;
+            });
+        }
+        return any;
+    };
+    forBox([&](int r, int c) { B[r * w + c] = t.GridRaster[r * w + c]; });
+    while (pass(false)) {
+    }
+    forBox([&](int r, int c) { t.SkelKinds[r * w + c] = B[r * w + c]; });
+    forBox([&](int r, int c) { B[r * w + c] = t.GridRaster[r * w + c]; });
+    while (pass(true)) {
+    }
+    forBox([&](int r, int c) {
+        uint8_t& k = t.SkelKinds[r * w + c];
+        if (k != 0 && t.CountNeighbours8(t.GridRaster, r, c) < 8) k = 0;
+        if (k != 0 && B[r * w + c] == 0) k = KindTip;
+    });
+}
+
+void PlainClearDenseRings(CenterLineTracer& t) {
+    const TCellBox& box = t.CellBox;
+    int densest = 0;
+    for (int r = box.minrow; r <= box.maxrow; ++r)
+        for (int c = box.mincol; c <= box.maxcol; ++c)
+            densest = std::max(densest, t.CountRingNeighbours(t.SkelKinds, r, c));
+    for (int v = densest; v >= 1; --v)
+        for (int c = box.mincol; c <= box.maxcol; ++c)
+            for (int r = box.minrow; r <= box.maxrow; ++r) {
+                if (t.KindAt(r, c) == 0 || t.CountRingNeighbours(t.SkelKinds, r, c) != v) continue;
+                for (int dr = -2; dr <= 2; ++dr)
+                    for (int dc = -2; dc <= 2; ++dc)
+                        if (!(dr == 0 && dc == 0) && !(std::abs(dr) == 2 && std::abs(dc) == 2))
+                            t.SetKind(r + dr, c + dc, 0);
+            }
+}
+
+// Blobby shapes: a few overlapping discs and bars, with a hole or two.
+CenterLineTracer RandomShape(unsigned seed) {
+    CenterLineTracer t = TracerOnGrid(70);
+    unsigned state = seed * 2654435761u;
+    auto next = [&](int n) { return static_cast<int>(((state = state * 1103515245u + 12345u) >> 8) % n); };
+    for (int k = 0; k < 6; ++k) {
+        const int r = 12 + next(46), c = 12 + next(46), rad = 2 + next(8);
+        const bool disc = next(2) == 0;
+        for (int y = r - rad; y <= r + rad; ++y)
+            for (int x = c - 3 * rad; x <= c + 3 * rad; ++x) {
+                if (y < 5 || x < 5 || y > 64 || x > 64) continue;
+                if (disc ? std::hypot(y - r, x - c) <= rad : std::abs(y - r) <= rad / 2) t.GridRaster[y * 70 + x] = 1;
+            }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const int r = 12 + next(46), c = 12 + next(46);
+        for (int y = r - 1; y <= r + 1; ++y)
+            for (int x = c - 1; x <= c + 1; ++x) t.GridRaster[y * 70 + x] = 0;
+    }
+    t.FindCellBox();
+    return t;
+}
+
+TEST(ThinRaster, GivesTheKindsOfPlainPassesOverTheWholeBox) {
+    int ones = 0, tips = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        CenterLineTracer fast = RandomShape(seed);
+        if (fast.CellBox.minrow < 0) continue;
+        CenterLineTracer plain = fast;
+        fast.ThinRaster();
+        PlainThinRaster(plain);
+        EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+        ones += static_cast<int>(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindPoint));
+        tips += static_cast<int>(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindTip));
+
+        fast.NarrowSkeleton();
+        plain.NarrowSkeleton();
+        fast.ClearDenseRings();
+        PlainClearDenseRings(plain);
+        EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+    }
+    // The shapes leave skeletons of both kinds to compare.
+    EXPECT_GT(ones, 100);
+    EXPECT_GT(tips, 10);
+}
+
+}  // namespace
+}  // namespace glimra::centerline::test
