@@ -48,6 +48,9 @@ std::vector<shapes::TNodeSimple> MatrixGridPoints(const shapes::TRectDbl& Box, d
     const double firstRow = std::trunc(rowMin / S) - 1, lastRow = std::trunc(rowMax / S) + 1;
     const double firstCol = std::trunc(colMin / P) - 1, lastCol = std::trunc(colMax / P) + 1;
     if ((lastRow - firstRow + 1) * (lastCol - firstCol + 1) > MaxMatrixGridCells) return points;
+    // Row and column numbers must fit the loop counters, also far from the origin.
+    constexpr double MaxIndex = 1.0e9;
+    if (std::max({-firstRow, lastRow, -firstCol, lastCol}) > MaxIndex) return points;
     for (int j = static_cast<int>(firstRow); j <= static_cast<int>(lastRow); ++j) {
         const double f = MatrixRowOffset(j, Shifted);
         for (int k = static_cast<int>(firstCol); k <= static_cast<int>(lastCol); ++k) {

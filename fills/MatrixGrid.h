@@ -22,7 +22,8 @@ MatrixSpacing MatrixFillSpacing(double R, double DX, double DY, bool Shifted);
 double MatrixRowOffset(int Row, bool Shifted);
 
 // Grid points inside Box (borders included), rows at AngleDegrees. Nothing
-// when the spacing cannot advance or the grid would be absurdly large.
+// when the spacing cannot advance or the grid would be absurdly large or
+// absurdly far from the origin.
 std::vector<shapes::TNodeSimple> MatrixGridPoints(const shapes::TRectDbl& Box, double AngleDegrees,
                                                   const MatrixSpacing& Spacing, bool Shifted);
 

@@ -273,3 +273,100 @@ TEST_F(AlongCurveCommand, SelectedStonesAreLeftOutAndStay) {
 }
 
 }  // namespace
+
+// A host failure anywhere in the command must leave no contour, duplicate or
+// open group behind, give the user's unit and anchor back and leave the
+// filter whole.
+TEST(AlongCurveHostFailure, DocumentAndFilterArePutBack) {
+    struct Case {
+        int method;
+        bool orderInside;
+        const char* operation;
+        int skip;
+    };
+    const Case cases[] = {
+        {StonesOnCurve, false, "IVGShape.CopyWithOffset", 0},
+        {StonesAroundCurve, false, "IVGShape.NewContour", 1},
+        {StonesAroundCurve, false, "HostEffect.SplitToShapes", 0},
+        {StonesAroundCurve, true, "IVGShape.NewContour", 1},
+        {StonesAroundCurve, true, "IVGLayer.NewCircleShape", 2},
+        {StonesOnOffsetCurve, false, "IVGLayer.NewCircleShape", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " method " + std::to_string(c.method));
+        test::CommandHost local;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm, test::Stone3mm});
+        shapes::ResultMode = shapes::ResultCreate;
+        const auto square = local.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
+        local.Select({square});
+        local.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
+        const std::string before = local.DrawingSnapshot();
+        local.app->Diagnostics().FailOperation(c.operation, "injected", c.skip);
+        TAlongCurveParams p;
+        p.Method = c.method;
+        p.OrderInside = c.orderInside;
+        p.Dx = 1;
+        p.ContourDirection = 2;
+        p.ContourSteps = 2;
+        p.OffsetSteps = 2;
+        RunAlongCurve(p);
+        local.app->Diagnostics().ClearFailures();
+        const std::string after = local.DrawingSnapshot();
+        auto withoutSelection = [](const std::string& s) {
+            return s.substr(0, s.find("selection")) + s.substr(s.find("\nunit"));
+        };
+        EXPECT_EQ(withoutSelection(after), withoutSelection(before));
+        EXPECT_EQ(shapes::StoneFilter.Count, 2);
+        EXPECT_EQ(shapes::StoneFilter.Stone.size(), 2u);
+    }
+}
+
+// Every method on the same drawing: the preview holds what create then
+// writes, and neither touches the drawing itself.
+TEST(AlongCurveModes, PreviewHoldsWhatCreateWrites) {
+    struct Case {
+        const char* name;
+        int method;
+        bool orderInside;
+    };
+    const Case cases[] = {{"around", StonesAroundCurve, false},
+                          {"around-in-depth", StonesAroundCurve, true},
+                          {"offset", StonesOnOffsetCurve, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CommandHost local;
+        shapes::StoneFilter = test::FilterOf({test::Stone1mm, test::Stone2mm});
+        shapes::StoneFilter.FixIntersections = true;
+        local.Open("curves.svg");
+        local.Select(local.DrawingShapes());
+        local.UserSettings(hostapi::UnitPoint, hostapi::AnchorBottomLeft);
+        const std::string before = local.DrawingSnapshot();
+        TAlongCurveParams p;
+        p.Method = c.method;
+        p.OrderInside = c.orderInside;
+        p.Dx = 0.8;
+        p.Dy = 0.6;
+        p.Gap = 0.4;
+        p.ContourDirection = 0;
+        p.ContourSteps = 2;
+        p.ContourCorner = 2;
+        p.OffsetSteps = 3;
+        p.OffsetDy = 0.7;
+
+        shapes::ResultMode = shapes::ResultAddPreview;
+        RunAlongCurve(p);
+        EXPECT_EQ(local.DrawingSnapshot(), before);
+        EXPECT_TRUE(local.Stones().empty());
+        const int previewed = shapes::PreviewShapes->StoneCount();
+        EXPECT_GT(previewed, 100);
+
+        local.Select(local.DrawingShapes());
+        shapes::ResultMode = shapes::ResultCreate;
+        RunAlongCurve(p);
+        EXPECT_EQ(local.DrawingSnapshot(), before);
+        const std::vector<FoundStone> stones = local.Stones();
+        EXPECT_EQ(static_cast<int>(stones.size()), previewed);
+        for (const FoundStone& s : stones) EXPECT_TRUE(s.ID == test::Stone1mm.ID || s.ID == test::Stone2mm.ID);
+        EXPECT_FALSE(test::SaveArtifact(*local.doc, std::string("curves-") + c.name).empty());
+    }
+}

@@ -215,7 +215,8 @@ public:
 };
 
 // The smallest centre distance minus the two radii over all stone pairs
-// (negative when two overlap); a grid keeps it fast for large fills.
+// (negative when two overlap); pairs more than 10 mm apart on an axis are
+// skipped early, which keeps large fills quick enough.
 inline double SmallestEdgeGap(const std::vector<FoundStone>& stones) {
     double best = 1e300;
     for (std::size_t i = 0; i < stones.size(); ++i)

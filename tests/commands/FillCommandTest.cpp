@@ -347,6 +347,16 @@ TEST_F(FillCommand, MasterPointInsideTheSelectionBoxBordersIncluded) {
         EXPECT_EQ(host.Shown(MasterPositionInsideText), c.outsideMessage) << c.click.x;
         EXPECT_EQ(host.doc->Unit(), hostapi::UnitInch);
     }
+    // A host failure while waiting: no point, no message, the unit back.
+    host.messages.Clear();
+    host.app->Diagnostics().FailOperation("IVGDocument.ClickWait", "injected");
+    MasterPointCancelled = 0;
+    TakeFillMasterPoint();
+    host.app->Diagnostics().ClearFailures();
+    EXPECT_EQ(MasterPointCancelled, 1);
+    EXPECT_FALSE(host.Shown(MasterPositionInsideText));
+    EXPECT_EQ(host.doc->Unit(), hostapi::UnitInch);
+
     FillParams.CenterOnRotation = true;
     host.messages.Clear();
     TakeFillMasterPoint();
@@ -355,6 +365,39 @@ TEST_F(FillCommand, MasterPointInsideTheSelectionBoxBordersIncluded) {
     EXPECT_NEAR(MasterPointY, 30, 1e-9);
     EXPECT_TRUE(host.messages.Shown().empty());
     FillParams.CenterOnRotation = false;
+}
+
+}  // namespace
+
+namespace {
+
+// A selection without width or height: the auto-matched fill does nothing at
+// all, not even report that nothing was created.
+TEST_F(FillCommand, AutoMatchOverAFlatSelectionDoesNothing) {
+    struct Case {
+        drawhost::Point from, to;
+    };
+    for (const Case c : {Case{{0, 5}, {30, 5}}, Case{{7, 0}, {7, 30}}}) {
+        test::CommandHost local;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        drawhost::SubPathData line;
+        line.nodes = {{c.from}, {c.to}};
+        line.segments.resize(1);
+        drawhost::CurveData curve;
+        curve.subPaths.push_back(line);
+        local.Select({local.Curve(curve)});
+        local.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
+        const std::string before = local.DrawingSnapshot();
+        local.app->Diagnostics().groups.clear();
+        shapes::ResultMode = shapes::ResultAddPreview;
+        RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .autoMatch = true});
+        EXPECT_EQ(shapes::ResultMode, shapes::ResultAddPreview);
+        EXPECT_TRUE(local.messages.Shown().empty());
+        for (const drawhost::GroupEvent& event : local.app->Diagnostics().groups)
+            EXPECT_NE(event.name, L"Glimra");
+        EXPECT_EQ(local.DrawingSnapshot(), before);
+        EXPECT_EQ(shapes::PreviewShapes->ShapeCount(), 0);
+    }
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST(MatrixGrid, SpacingThatCannotAdvanceGivesNoPoints) {
     EXPECT_TRUE(MatrixGridPoints({0, 10, 10, 0}, 0, MatrixSpacing{2, 0}, false).empty());
     EXPECT_TRUE(MatrixGridPoints({0, 1e6, 1e6, 0}, 0, MatrixSpacing{1e-3, 1e-3}, false).empty());
     EXPECT_TRUE(MatrixGridPoints(glimra::shapes::EmptyRectDbl, 0, MatrixSpacing{2, 2}, false).empty());
+    EXPECT_TRUE(MatrixGridPoints({4e12, 4e12 + 10, 4e12 + 10, 4e12}, 0, MatrixSpacing{2, 2}, false).empty());
 }
 
 TEST(MatrixRowLines, AngleZeroRunsAcrossTheBoxAtWholeMultiples) {
