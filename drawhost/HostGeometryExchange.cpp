@@ -58,6 +58,15 @@ ShapeList DrawingOrder(const Document& doc, const ShapeList& selected) {
     return deep;
 }
 
+// The outlines of the clip containers the shape is inside, innermost first.
+std::vector<geometry::Paths> ContainerClips(const Shape& shape) {
+    std::vector<geometry::Paths> clips;
+    const Shape* inner = &shape;
+    for (ShapePtr outer = inner->ParentShape(); outer; inner = outer.get(), outer = outer->ParentShape())
+        if (inner->Parent().clipContents) clips.push_back(DeepOutline(*outer));
+    return clips;
+}
+
 // A copy of a shape of another document, with its members and clip contents.
 ShapePtr CopyInto(Document& doc, const Shape& source, const ShapeParent& place) {
     auto copy = std::make_shared<Shape>(doc.shared_from_this(), source.State());
@@ -104,6 +113,7 @@ void ExportJobObject::Complete() {
         if (!shape->Alive() || shape->IsGroupLike() || !shape->State().outline) continue;
         const ShapeState& state = shape->State();
         geometry::RasterItem item;
+        item.clips = ContainerClips(*shape);
         if (state.kind == ShapeBitmap && state.bitmap) {
             auto picture = geometry::ReadBmpByContent(state.bitmap->fileName);
             if (!picture) {
@@ -118,7 +128,7 @@ void ExportJobObject::Complete() {
             items.push_back(std::move(item));
             continue;
         }
-        item.paths = ToKernel(*state.outline);
+        item.paths = state.kind == ShapeText ? PlacedTextGlyphs(state) : ToKernel(*state.outline);
         if (state.style.filled) item.fill = Packed(state.style.fill);
         if (state.style.outlined) {
             item.outline = Packed(state.style.outline);

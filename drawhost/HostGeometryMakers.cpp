@@ -148,21 +148,7 @@ void ConvertToCurve(Shape& shape) {
             shape.MutableState().kind = ShapeCurve;
             break;
         case ShapeText: {
-            const TextContent& text = *state.text;
-            geometry::Paths glyphs = geometry::TextOutline(text.text, text.font, text.size, ToKernel(text.origin));
-            // The text box may have been moved or sized since: map the glyphs
-            // from the box they were made for onto the box the shape has now.
-            const geometry::TextExtent extent = geometry::MeasureText(text.text, text.font, text.size);
-            geometry::Box made;
-            made.Include(geometry::Point(text.origin.x, text.origin.y - extent.descent));
-            made.Include(geometry::Point(text.origin.x + extent.advance, text.origin.y + extent.ascent));
-            const geometry::Box now = ToKernel(CurveBounds(*state.outline));
-            if (!made.IsEmpty() && !now.IsEmpty() && made.Width() > 0 && made.Height() > 0) {
-                const Geom::Affine fit = Geom::Translate(-made.left, -made.bottom) *
-                                         Geom::Scale(now.Width() / made.Width(), now.Height() / made.Height()) *
-                                         Geom::Translate(now.left, now.bottom);
-                glyphs = geometry::Transformed(glyphs, fit);
-            }
+            geometry::Paths glyphs = PlacedTextGlyphs(state);
             ShapeState& changed = shape.MutableState();
             changed.kind = ShapeCurve;
             changed.outline = std::make_shared<CurveData>(FromKernel(glyphs));

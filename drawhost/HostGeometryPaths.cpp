@@ -18,8 +18,9 @@ using namespace hostapi;
 
 namespace {
 
-// Host defaults where a call passes no tolerance of its own, in millimetres.
-constexpr double SegmentAtPointTolerance = 0.05;
+// Host default where a call passes no tolerance of its own, in millimetres.
+// The segment lookup takes the same reach as the hit test, so that a click
+// that hits a curve also finds the segment under it.
 constexpr double DefaultHitTolerance = 0.5;
 
 geometry::SubPath KernelSubPath(const SubPathData& data) {
@@ -218,7 +219,7 @@ IVGSegmentPtr CurveObject::SegmentAtPoint(double x, double y, double& parameter)
     RequireFinite({x, y}, "IVGCurve.SegmentAtPoint");
     const Document& doc = Doc();
     const auto hit = geometry::NearestSegment(ToKernel(Data()), geometry::Point(doc.ToMm(x), doc.ToMm(y)),
-                                              SegmentAtPointTolerance);
+                                              DefaultHitTolerance);
     if (!hit) return nullptr;
     parameter = hit->t;
     return std::make_shared<SegmentObject>(shared_from_this(), hit->ref.subPath, hit->ref.segment);
@@ -228,7 +229,7 @@ IVGSegmentPtr CurveObject::SegmentNearPoint(double x, double y, double tolerance
     Enter("IVGCurve.SegmentNearPoint");
     RequireFinite({x, y, tolerance}, "IVGCurve.SegmentNearPoint");
     const Document& doc = Doc();
-    const double limit = tolerance < 0 ? SegmentAtPointTolerance : doc.ToMm(tolerance);
+    const double limit = tolerance < 0 ? DefaultHitTolerance : doc.ToMm(tolerance);
     const auto hit = geometry::NearestSegment(ToKernel(Data()), geometry::Point(doc.ToMm(x), doc.ToMm(y)), limit);
     if (!hit) return nullptr;
     parameter = hit->t;

@@ -1,5 +1,6 @@
 #include "drawhost/HostGeometrySupport.h"
 
+#include "drawhost/geometry/TextOutline.h"
 #include "hostapi/HostError.h"
 
 #include <cmath>
@@ -59,15 +60,25 @@ CurveData FromKernel(const geometry::Paths& paths) {
     return curve;
 }
 
-geometry::Paths DeepOutline(const Shape& shape) {
-    ShapeList all;
-    shape.CollectDeep(all, true);
-    geometry::Paths paths;
-    for (const ShapePtr& each : all) {
-        if (each->IsGroupLike() || !each->State().outline) continue;
-        geometry::Paths more = ToKernel(*each->State().outline);
-        paths.insert(paths.end(), more.begin(), more.end());
+namespace {
+
+// A clip container's geometry is its own outline: what it holds inside is
+// only seen through it and takes no part in its contours, blends or clips.
+void AppendOutlines(const Shape& shape, geometry::Paths& paths) {
+    if (shape.IsGroupLike()) {
+        for (const ShapePtr& member : shape.Members()) AppendOutlines(*member, paths);
+        return;
     }
+    if (!shape.State().outline) return;
+    geometry::Paths more = ToKernel(*shape.State().outline);
+    paths.insert(paths.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
+geometry::Paths DeepOutline(const Shape& shape) {
+    geometry::Paths paths;
+    AppendOutlines(shape, paths);
     return paths;
 }
 
@@ -86,6 +97,39 @@ void TransformShapeDeep(Shape& shape, const Geom::Affine& m) {
             state.text = text;
         }
     }
+}
+
+geometry::Paths PlacedTextGlyphs(const ShapeState& state) {
+    if (!state.text || !state.outline) return {};
+    const TextContent& text = *state.text;
+    const geometry::Point origin = ToKernel(text.origin);
+    geometry::Paths glyphs = geometry::TextOutline(text.text, text.font, text.size, origin);
+    const geometry::TextExtent extent = geometry::MeasureText(text.text, text.font, text.size);
+    const double left = origin[Geom::X], right = left + extent.advance;
+    const double top = origin[Geom::Y] + extent.ascent, bottom = origin[Geom::Y] - extent.descent;
+    if (!(right > left && top > bottom)) return glyphs;
+    const CurveData& box = *state.outline;
+    if (box.subPaths.size() == 1 && box.subPaths[0].nodes.size() == 4) {
+        // The box's corners top-left, top-right and bottom-left fix the whole
+        // affine map from the upright box the glyphs were made in.
+        const std::vector<NodeData>& corner = box.subPaths[0].nodes;
+        const geometry::Point topLeft = ToKernel(corner[0].at), topRight = ToKernel(corner[1].at),
+                              bottomLeft = ToKernel(corner[3].at);
+        const geometry::Point across = (topRight - topLeft) / (right - left);
+        const geometry::Point down = (bottomLeft - topLeft) / (top - bottom);
+        // x' = topLeft + (x - left) * across + (top - y) * down
+        const Geom::Affine fit(across[Geom::X], across[Geom::Y], -down[Geom::X], -down[Geom::Y],
+                               topLeft[Geom::X] - left * across[Geom::X] + top * down[Geom::X],
+                               topLeft[Geom::Y] - left * across[Geom::Y] + top * down[Geom::Y]);
+        return geometry::Transformed(glyphs, fit);
+    }
+    // An outline of another form: fit the glyphs into its bounds.
+    const geometry::Box now = ToKernel(CurveBounds(box));
+    if (now.IsEmpty() || now.Width() <= 0 || now.Height() <= 0) return glyphs;
+    const Geom::Affine fit = Geom::Translate(-left, -bottom) *
+                             Geom::Scale(now.Width() / (right - left), now.Height() / (top - bottom)) *
+                             Geom::Translate(now.left, now.bottom);
+    return geometry::Transformed(glyphs, fit);
 }
 
 void RequireFinite(std::initializer_list<double> values, const char* operation) {

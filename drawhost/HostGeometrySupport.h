@@ -17,10 +17,16 @@ geometry::Paths ToKernel(const CurveData& curve);
 CurveData FromKernel(const geometry::Paths& paths);
 geometry::Box ToKernel(const Box& box);
 
-// The outlines of a shape and of everything inside it, in millimetres.
+// The outlines of a shape and of the members of its groups, in millimetres
+// (not the contents of a clip container).
 geometry::Paths DeepOutline(const Shape& shape);
 // Applies the transform to the shape and everything inside it (journaled).
 void TransformShapeDeep(Shape& shape, const Geom::Affine& transform);
+
+// The glyph outlines of a text shape where the shape now lies: its box,
+// moved, sized, turned or mirrored since it was made, carries the glyphs
+// along. Empty for shapes without text.
+geometry::Paths PlacedTextGlyphs(const ShapeState& state);
 
 // Raises the host error unless every value is a finite number.
 void RequireFinite(std::initializer_list<double> values, const char* operation);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "drawhost/HostGeometrySupport.h"
 #include "drawhost/geometry/Raster.h"
 #include "drawhost/geometry/TextOutline.h"
 #include "hostapi/HostConstants.h"
@@ -83,11 +84,11 @@ void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QT
                 painter.drawImage(QRectF(box.left, box.bottom, box.Width(), box.Height()), *picture);
             }
         } else if (state.kind == ShapeText && state.text) {
-            const geometry::Paths glyphs = geometry::TextOutline(state.text->text, state.text->font, state.text->size,
-                                                                 geometry::Point(state.text->origin.x, state.text->origin.y));
+            const geometry::Paths glyphs = PlacedTextGlyphs(state);
             QPainterPath path;
             path.setFillRule(Qt::OddEvenFill);
             for (const geometry::SubPath& sub : glyphs) {
+                if (sub.Empty()) continue;
                 path.moveTo(sub.StartPoint()[Geom::X], sub.StartPoint()[Geom::Y]);
                 for (const geometry::Segment& s : sub.segments) {
                     if (s.kind == geometry::SegmentKind::Cubic)

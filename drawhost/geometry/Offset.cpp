@@ -238,15 +238,51 @@ OffsetOptions OffsetOptionsFromHostCorners(int cornerType, int cornerLimit) {
     return options;
 }
 
+namespace {
+
+bool IsOpen(const SubPath& sub) {
+    return !sub.closed && Geom::distance(sub.StartPoint(), sub.EndPoint()) >= 1e-9;
+}
+
+// The outside contour of open sub-paths: everything within `distance` of
+// the lines themselves, so that a contour goes round a line on both sides
+// and round its ends.
+ClipperLib::Paths OpenPathContour(const Paths& open, double distance, double tolerance, const OffsetOptions& options) {
+    ClipperLib::JoinType join = ClipperLib::jtMiter;
+    if (options.corners == CornerStyle::Round) join = ClipperLib::jtRound;
+    if (options.corners == CornerStyle::Bevel) join = ClipperLib::jtSquare;
+    ClipperLib::ClipperOffset offset(std::max(1.0, options.mitreLimit), tolerance * ClipperScale);
+    for (const SubPath& sub : open) {
+        ClipperLib::Path line;
+        for (const Point& p : Flatten(sub, tolerance)) {
+            const IntPoint ip = ToClipper(p);
+            if (line.empty() || !(line.back() == ip)) line.push_back(ip);
+        }
+        if (!line.empty()) offset.AddPath(line, join, ClipperLib::etOpenRound);
+    }
+    ClipperLib::Paths solution;
+    offset.Execute(solution, distance * ClipperScale);
+    return solution;
+}
+
+}  // namespace
+
 Paths OffsetArea(const Paths& area, double distance, bool outside, const OffsetOptions& options) {
     const double tolerance = options.tolerance / 2;
     std::vector<FlatPolygon> polygons;
+    Paths open;
     for (const SubPath& sub : area) {
         if (sub.Empty()) continue;
+        // Outside, an open sub-path is contoured as a line; inside, it is
+        // filled as if closed by a straight line.
+        if (outside && distance > 0 && IsOpen(sub)) {
+            open.push_back(sub);
+            continue;
+        }
         FlatPolygon poly = FlattenForOffset(sub, tolerance, 0);
         if (poly.points.size() >= 3 && std::abs(PolygonArea(poly.points)) > 1e-12) polygons.push_back(std::move(poly));
     }
-    if (polygons.empty()) return {};
+    if (polygons.empty() && open.empty()) return {};
     OrientByNesting(polygons);
     if (!(distance > 0)) {
         ClipperLib::Clipper clipper;
@@ -256,9 +292,19 @@ Paths OffsetArea(const Paths& area, double distance, bool outside, const OffsetO
         return FromClipperPolygons(same);
     }
     const double delta = outside ? distance : -distance;
-    ClipperLib::Paths raw;
-    for (const FlatPolygon& poly : polygons) raw.push_back(RawOffset(poly, delta, options));
-    ClipperLib::Paths result = UnionOfRawOffset(raw, delta);
+    ClipperLib::Paths result;
+    if (!polygons.empty()) {
+        ClipperLib::Paths raw;
+        for (const FlatPolygon& poly : polygons) raw.push_back(RawOffset(poly, delta, options));
+        result = UnionOfRawOffset(raw, delta);
+    }
+    if (!open.empty()) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(result, ClipperLib::ptSubject, true);
+        clipper.AddPaths(OpenPathContour(open, distance, tolerance, options), ClipperLib::ptClip, true);
+        result.clear();
+        clipper.Execute(ClipperLib::ctUnion, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    }
     // Drop slivers left by rounding where the contour has in fact vanished.
     const double minArea = std::pow(options.tolerance * ClipperScale, 2);
     std::erase_if(result, [&](const ClipperLib::Path& p) { return std::abs(ClipperLib::Area(p)) < minArea; });

@@ -16,8 +16,10 @@ struct OffsetOptions {
 };
 
 // The closed sub-paths of `area` (even-odd filled) moved outward
-// (outside = true) or inward by `distance` (> 0). The result is made of
-// line segments; an empty result means the contour vanished.
+// (outside = true) or inward by `distance` (> 0). Outside, an open sub-path
+// is surrounded at the distance on both sides and round its ends; inside, it
+// counts as closed by a straight line. The result is made of line segments;
+// an empty result means the contour vanished.
 Paths OffsetArea(const Paths& area, double distance, bool outside, const OffsetOptions& options = {});
 
 // The host's corner values: the first selects 0 bevel, 1 round, 2 mitre;

@@ -47,6 +47,11 @@ QImage RasterizeOntoBox(const std::vector<RasterItem>& items, const Box& box, in
     // Document Y grows upwards, pixel rows downwards.
     const QTransform toPixels(sx, 0, 0, -sy, -box.left * sx, box.top * sy);
     for (const RasterItem& item : items) {
+        painter.setClipping(false);
+        for (const Paths& clip : item.clips) {
+            painter.setTransform(toPixels);
+            painter.setClipPath(ToPainterPath(clip), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
         if (item.image && !item.imageBox.IsEmpty()) {
             painter.setTransform(QTransform());
             const QPointF topLeft = toPixels.map(QPointF(item.imageBox.left, item.imageBox.top));

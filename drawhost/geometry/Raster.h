@@ -20,6 +20,9 @@ struct RasterItem {
     double outlineWidth = 0;               // mm; 0 draws a hairline
     const QImage* image = nullptr;         // a bitmap drawn stretched into imageBox
     Box imageBox;
+    // Areas (even-odd) the item shows through, all at once: the clip
+    // containers it sits in.
+    std::vector<Paths> clips;
 };
 
 // The items over a white background, `box` mapped exactly onto the

@@ -147,6 +147,21 @@ TEST_F(HostClipContainers, PlaceInsideCentresAndTakeOutReturns) {
     EXPECT_FALSE(frame->ClipContainerGet());
 }
 
+TEST_F(HostClipContainers, ContentsTakeNoPartInContoursBlendsOrClips) {
+    IVGShapePtr frame = Square(0, 0, 10);
+    IVGShapePtr picture = Square(-20, -20, 50);
+    picture->PlaceInsideContainer(frame, HostTrue);
+    IVGColorPtr black = app->NewRGBColour(0, 0, 0);
+    IVGShapePtr contour =
+        frame->NewContour(1, 1.0, 1, 0, black, black, black, 0, 0, 2, 4, 0.0)->SplitToShapes()->ItemAt(1);
+    ExpectBox(BoundsOf(contour), -1, -1, 11, 11, 1e-4);
+    IVGShapePtr row = layer->NewLineShape(-30, 5, 40, 5);
+    const CurveData& inside = CurveOf(frame->ClipShapeMake(row, HostTrue, HostTrue));
+    ASSERT_EQ(inside.subPaths.size(), 1u);
+    EXPECT_NEAR(inside.subPaths[0].nodes.front().at.x, 0.0, 1e-9);
+    EXPECT_NEAR(inside.subPaths[0].nodes.back().at.x, 10.0, 1e-9);
+}
+
 class HostExchange : public testing::HostFixture {
 protected:
     glimra::test::TempDir dir;
@@ -176,6 +191,53 @@ TEST_F(HostExchange, ExportMapsTheSelectionBoxOntoTheBitmap) {
                  HostError);
     EXPECT_THROW(doc->BitmapFileExport(L"x.png", 802, 2, 4, 10, 10, 300, 300, 1, 0, 0, -1, 0, 0, nullptr, nullptr),
                  HostError);
+}
+
+TEST_F(HostExchange, ExportShowsContainerContentsOnlyInsideTheContainer) {
+    // A 10 mm frame at the left of the box holds a black picture twice its
+    // size, as a texture is put into its curve.
+    IVGShapePtr frame = Square(0, 0, 10);
+    frame->OutlineObjectGet()->NoLine();
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const std::string texture = (dir / "texture.png").string();
+    ASSERT_TRUE(geometry::WriteBmp24(black, texture));
+    layer->FileImport(QString::fromStdString(texture).toStdWString(), 769, app->NewImportSettings());
+    IVGShapePtr picture = app->CurrentShapeGet();
+    picture->ResizeTo(20, 20);
+    picture->PlaceInsideContainer(frame, HostTrue);
+    IVGShapePtr right = layer->NewRectangle(10, 10, 20, 0, 0, 0, 0, 0);
+    right->OutlineObjectGet()->NoLine();
+    doc->DeselectAll();
+    frame->SelectionAdd();
+    right->SelectionAdd();
+    const std::string file = (dir / "clipped.bmp").string();
+    doc->BitmapFileExport(QString::fromStdString(file).toStdWString(), 769, 2, 4, 200, 100, 300, 300, 1, HostFalse,
+                          HostFalse, HostTrue, HostFalse, 0, app->NewExportSettings(), nullptr)
+        ->Complete();
+    const auto image = geometry::ReadBmpByContent(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(qGray(image->pixel(50, 50)), 0);
+    EXPECT_EQ(qGray(image->pixel(120, 50)), 255);  // the picture reaches to 15 mm
+}
+
+TEST_F(HostExchange, ExportDrawsTextAsItsGlyphs) {
+    // A full stop: only the bottom of its box is ink.
+    IVGShapePtr dot = layer->NewText(0, 0, L".", 2057, -1, L"DejaVu Sans", 72, 0, 0, 0, 1);
+    doc->DeselectAll();
+    dot->SelectionAdd();
+    const std::string file = (dir / "text.bmp").string();
+    doc->BitmapFileExport(QString::fromStdString(file).toStdWString(), 769, 2, 4, 50, 100, 300, 300, 1, HostFalse,
+                          HostFalse, HostTrue, HostFalse, 0, app->NewExportSettings(), nullptr)
+        ->Complete();
+    const auto image = geometry::ReadBmpByContent(file);
+    ASSERT_TRUE(image);
+    int ink = 0;
+    for (int y = 0; y < image->height(); ++y)
+        for (int x = 0; x < image->width(); ++x) ink += qGray(image->pixel(x, y)) < 128;
+    EXPECT_GT(ink, 0);
+    EXPECT_LT(ink, image->width() * image->height() / 4);
+    EXPECT_EQ(qGray(image->pixel(25, 5)), 255);
 }
 
 TEST_F(HostExchange, ImportReadsBitmapsByContentAndDrawings) {

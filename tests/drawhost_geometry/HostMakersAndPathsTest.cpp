@@ -83,6 +83,47 @@ TEST_F(HostMakers, TextHasAFontExtentAndTurnsIntoGlyphs) {
     EXPECT_NEAR(glyphs.bottom, 20.0 - 0.0, 0.3);  // "Hello" has no descender
 }
 
+TEST_F(HostMakers, TurnedOrMirroredTextBecomesGlyphsWhereItLies) {
+    struct Case {
+        const char* name;
+        double turn;
+        bool mirror;
+    };
+    const Case cases[] = {{"turned 45", 45, false}, {"turned 90", 90, false}, {"mirrored", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IVGShapePtr text = layer->NewText(10, 20, L"Wave", 2057, -1, L"DejaVu Sans", 36, 0, 0, 0, 1);
+        const Box upright = BoundsOf(text);
+        const Point centre = upright.Centre();
+        IVGShapeRangePtr range = app->NewShapeRange();
+        range->Append(text);
+        if (c.turn != 0) range->TurnBy(c.turn);
+        if (c.mirror) range->Mirror(1);
+        text->TurnIntoCurve();
+        // Taken back into the upright frame, every glyph node lies in the text's box.
+        const double a = -c.turn * M_PI / 180;
+        for (const SubPathData& sub : CurveOf(text).subPaths)
+            for (const NodeData& node : sub.nodes) {
+                double x = node.at.x - centre.x, y = node.at.y - centre.y;
+                if (c.mirror) x = -x;
+                const double ux = x * std::cos(a) - y * std::sin(a), uy = x * std::sin(a) + y * std::cos(a);
+                EXPECT_LE(std::abs(ux), upright.Width() / 2 + 0.01);
+                EXPECT_LE(std::abs(uy), upright.Height() / 2 + 0.01);
+            }
+        // The first letter, the W, goes with the start of the line.
+        const SubPathData& first = CurveOf(text).subPaths.at(0);
+        double meanX = 0, meanY = 0;
+        for (const NodeData& node : first.nodes) {
+            meanX += node.at.x / first.nodes.size();
+            meanY += node.at.y / first.nodes.size();
+        }
+        if (c.mirror) EXPECT_GT(meanX, centre.x);
+        // Turned a quarter to the left, the line starts at the bottom.
+        if (c.turn == 90) EXPECT_LT(meanY, centre.y - 0.2 * upright.Width());
+        text->Erase();
+    }
+}
+
 TEST_F(HostMakers, TurnIntoCurveKeepsTheOutlineAndLeavesBitmapsAlone) {
     IVGShapePtr rect = layer->NewRectangle(0, 10, 20, 0, 0, 0, 0, 0);
     IVGShapePtr circle = layer->NewCircleShape(5, 5, 2, 0, 0, 360, 0);
@@ -190,6 +231,27 @@ TEST_F(HostPaths, HitTestFollowsFillAndOutline) {
     square->FillObjectGet()->SolidPaint(app->NewRGBColour(255, 0, 0));
     EXPECT_EQ(square->HitTest(5, 5, 0.1), 1);
     EXPECT_EQ(square->HitTest(10.4, 5, 0.1), 0);
+}
+
+TEST_F(HostPaths, AClickThatHitsACurveFindsItsSegment) {
+    IVGShapePtr square = Square(0, 0, 10);
+    IVGCurvePtr curve = square->GeometryGet();
+    struct Case {
+        double x, y;
+        int segment;  // the side found (1 bottom, 2 right, 3 top), 0 for none
+    };
+    const Point heads[] = {{0, 0}, {10, 0}, {10, 10}};
+    const Case cases[] = {{5, 0.3, 1}, {10.4, 5, 2}, {5, 9.6, 3}, {5, 5, 0}, {5, -0.8, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(square->HitTest(c.x, c.y, -1.0), c.segment ? 1 : 0);
+        double t = -1;
+        IVGSegmentPtr segment = curve->SegmentAtPoint(c.x, c.y, t);
+        ASSERT_EQ(static_cast<bool>(segment), c.segment != 0);
+        if (!segment) continue;
+        EXPECT_EQ(segment->HeadNodeGet()->XGet(), heads[c.segment - 1].x);
+        EXPECT_EQ(segment->HeadNodeGet()->YGet(), heads[c.segment - 1].y);
+    }
 }
 
 class HostTransforms : public testing::HostFixture {};

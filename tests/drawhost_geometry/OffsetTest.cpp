@@ -54,6 +54,40 @@ TEST(OffsetArea, HolesGrowAndShrinkOppositeToTheOutline) {
     }
 }
 
+TEST(OffsetArea, OutsideOfAnOpenPathGoesRoundTheLine) {
+    struct Case {
+        const char* name;
+        SubPath path;
+        double area;  // within 1 mm of the line
+        Box box;
+    };
+    const Case cases[] = {
+        {"straight line", MakePolyline({Point(0, 0), Point(10, 0)}, false), 20 + M_PI, {-1, -1, 11, 1}},
+        // An L: each right-angle turn adds a quarter disc outside and loses
+        // the unit square where the arms overlap inside.
+        {"corner", MakePolyline({Point(0, 0), Point(10, 0), Point(10, 10)}, false), 40 + M_PI + M_PI / 4 - 1,
+         {-1, -1, 11, 11}},
+        // A C open at the right: the two rows do not close it up as an area.
+        {"open square", MakePolyline({Point(10, 0), Point(0, 0), Point(0, 10), Point(10, 10)}, false),
+         60 + M_PI + 2 * (M_PI / 4 - 1), {-1, -1, 11, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffsetOptions options;
+        options.corners = CornerStyle::Round;
+        const Paths contour = OffsetArea({c.path}, 1.0, true, options);
+        ASSERT_FALSE(contour.empty());
+        EXPECT_NEAR(RegionArea(contour), c.area, 0.02);
+        const Box box = ExactBounds(contour);
+        EXPECT_NEAR(box.left, c.box.left, 1e-3);
+        EXPECT_NEAR(box.bottom, c.box.bottom, 1e-3);
+        EXPECT_NEAR(box.right, c.box.right, 1e-3);
+        EXPECT_NEAR(box.top, c.box.top, 1e-3);
+    }
+    // Inside, a straight line encloses nothing.
+    EXPECT_TRUE(OffsetArea({cases[0].path}, 1.0, false).empty());
+}
+
 TEST(OffsetArea, VanishingInsideContourGivesNothing) {
     const Paths square = {Square(0, 0, 10)};
     EXPECT_FALSE(OffsetArea(square, 4.9, false).empty());
