@@ -200,6 +200,13 @@ QImage Canvas::Render(QSize size) {
 }
 
 void Canvas::paintEvent(QPaintEvent*) {
+    // Operations that place things "in view" ask the document what is shown.
+    if (const auto doc = Doc()) {
+        Box visible;
+        visible.Add(ToDocument(QPointF(0, 0)));
+        visible.Add(ToDocument(QPointF(width(), height())));
+        doc->SetVisibleArea(visible);
+    }
     QPainter painter(this);
     painter.drawImage(0, 0, Render(size()));
 }

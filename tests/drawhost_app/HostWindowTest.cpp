@@ -136,6 +136,18 @@ TEST_F(HostWindowTest, ScreenshotShowsTheDrawingAndItsStones) {
     EXPECT_EQ(canvas.pixelColor(PixelOfSvg(105, 120).toPoint()), QColor(0xff, 0xd6, 0xe0));
 }
 
+TEST_F(HostWindowTest, TheDocumentKnowsWhatTheViewShows) {
+    window.View().ZoomToFit();
+    window.View().grab();  // paints the view
+    const Box visible = Doc()->VisibleArea();
+    const Point topLeft = window.View().ToDocument(QPointF(0, 0));
+    const Point bottomRight = window.View().ToDocument(QPointF(window.View().width(), window.View().height()));
+    EXPECT_NEAR(visible.left, topLeft.x, 1e-9);
+    EXPECT_NEAR(visible.top, topLeft.y, 1e-9);
+    EXPECT_NEAR(visible.right, bottomRight.x, 1e-9);
+    EXPECT_NEAR(visible.bottom, bottomRight.y, 1e-9);
+}
+
 TEST_F(HostWindowTest, AnswersTheHostsWaitForAClick) {
     const QPointF at = PixelOf({50, 60});
     QTimer::singleShot(0, &window.View(), [&] {
