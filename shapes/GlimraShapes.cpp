@@ -1,5 +1,7 @@
 #include "shapes/GlimraShapes.h"
 
+#include "shapes/OwnedItems.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -29,15 +31,9 @@ TGlimraShapesNew& TGlimraShapesNew::operator=(const TGlimraShapesNew& Other) {
     return *this;
 }
 
-TOneShapeNew& TGlimraShapesNew::GetShape(int Item) {
-    if (Item < 0 || Item >= ShapeCount()) throw std::out_of_range("shape index out of range");
-    return *FShapesList[static_cast<std::size_t>(Item)];
-}
+TOneShapeNew& TGlimraShapesNew::GetShape(int Item) { return CheckedItem(FShapesList, Item, "shape"); }
 
-const TOneShapeNew& TGlimraShapesNew::GetShape(int Item) const {
-    if (Item < 0 || Item >= ShapeCount()) throw std::out_of_range("shape index out of range");
-    return *FShapesList[static_cast<std::size_t>(Item)];
-}
+const TOneShapeNew& TGlimraShapesNew::GetShape(int Item) const { return CheckedItem(FShapesList, Item, "shape"); }
 
 void TGlimraShapesNew::SetShape(int Item, const TOneShapeNew& Value) {
     if (Item < 0 || Item >= ShapeCount()) return;

@@ -1,5 +1,7 @@
 #include "shapes/OneCurve.h"
 
+#include "shapes/OwnedItems.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -39,15 +41,9 @@ TOneCurveNew& TOneCurveNew::operator=(const TOneCurveNew& Other) {
 
 std::unique_ptr<TOneCurveNew> TOneCurveNew::GetCopy() const { return std::make_unique<TOneCurveNew>(*this); }
 
-TOnePathNew& TOneCurveNew::GetPath(int Item) {
-    if (Item < 0 || Item >= PathCount()) throw std::out_of_range("path index out of range");
-    return *FPath[static_cast<std::size_t>(Item)];
-}
+TOnePathNew& TOneCurveNew::GetPath(int Item) { return CheckedItem(FPath, Item, "path"); }
 
-const TOnePathNew& TOneCurveNew::GetPath(int Item) const {
-    if (Item < 0 || Item >= PathCount()) throw std::out_of_range("path index out of range");
-    return *FPath[static_cast<std::size_t>(Item)];
-}
+const TOnePathNew& TOneCurveNew::GetPath(int Item) const { return CheckedItem(FPath, Item, "path"); }
 
 void TOneCurveNew::SetPath(int Item, const TOnePathNew& Value) {
     if (Item < 0 || Item >= PathCount()) return;

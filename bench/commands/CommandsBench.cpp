@@ -24,6 +24,7 @@
 #include "shapes/HostConnection.h"
 #include "shapes/ResultWriter.h"
 #include "shapes/StoneFilter.h"
+#include "tests/support/TestCatalog.h"
 
 using namespace glimra;
 
@@ -32,34 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<catalog::TGlimraLib> BenchCatalog() {
-    auto lib = std::make_unique<catalog::TGlimraLib>();
-    const struct {
-        int id;
-        double d;
-    } stones[] = {{7, 2.0}, {9, 1.0}};
-    int next = 1;
-    for (const auto& s : stones) {
-        const int id = next++;
-        lib->AddSeries(catalog::TOneSeries{id, "Series", catalog::SeriesCircle});
-        catalog::TOneSize size;
-        size.ID = id;
-        size.SeriesID = id;
-        size.D = s.d;
-        lib->AddSize(size);
-        catalog::TOneColor color;
-        color.ID = id;
-        color.SeriesID = id;
-        color.Color = 0xFF;
-        lib->AddColor(color);
-        catalog::TOneStone stone;
-        stone.ID = s.id;
-        stone.SeriesID = id;
-        stone.SizesID = id;
-        stone.ColorsID = id;
-        lib->AddStone(stone);
-    }
-    lib->SortCatalog();
-    return lib;
+    return test::MakeTestCatalog({{7, 2.0, 0xFF}, {9, 1.0, 0xFF}});
 }
 
 shapes::TFilterStones OneStoneFilter(int id, double d) {

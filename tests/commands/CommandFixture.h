@@ -26,44 +26,15 @@
 #include "shapes/StoneFilter.h"
 #include "shapes/StoneName.h"
 #include "support/TempDir.h"
+#include "support/TestCatalog.h"
 
 namespace glimra::test {
 
-struct CatalogStone {
-    int ID;
-    double Diameter;
-    int Color;
-};
+using CatalogStone = TestStone;
 
 // Stone 7 (2 mm), 8 (3 mm) and 9 (1 mm), one series each.
 inline std::unique_ptr<catalog::TGlimraLib> CommandCatalog() {
-    const CatalogStone stones[] = {{7, 2.0, 0x0000FF}, {8, 3.0, 0x00FF00}, {9, 1.0, 0xFF0000}};
-    auto lib = std::make_unique<catalog::TGlimraLib>();
-    int next = 1;
-    for (const CatalogStone& stone : stones) {
-        const int id = next++;
-        lib->AddSeries(catalog::TOneSeries{id, "Series", catalog::SeriesCircle});
-        catalog::TOneSize size;
-        size.ID = id;
-        size.SeriesID = id;
-        size.Name = "SS";
-        size.D = stone.Diameter;
-        lib->AddSize(size);
-        catalog::TOneColor color;
-        color.ID = id;
-        color.SeriesID = id;
-        color.Name = "Colour";
-        color.Color = stone.Color;
-        lib->AddColor(color);
-        catalog::TOneStone record;
-        record.ID = stone.ID;
-        record.SeriesID = id;
-        record.SizesID = id;
-        record.ColorsID = id;
-        lib->AddStone(record);
-    }
-    lib->SortCatalog();
-    return lib;
+    return MakeTestCatalog({{7, 2.0, 0x0000FF}, {8, 3.0, 0x00FF00}, {9, 1.0, 0xFF0000}});
 }
 
 // The filter the main window builds from chosen catalog stones (ascending diameter).
