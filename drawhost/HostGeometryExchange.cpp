@@ -67,14 +67,6 @@ std::vector<geometry::Paths> ContainerClips(const Shape& shape) {
     return clips;
 }
 
-// A copy of a shape of another document, with its members and clip contents.
-ShapePtr CopyInto(Document& doc, const Shape& source, const ShapeParent& place) {
-    auto copy = std::make_shared<Shape>(doc.shared_from_this(), source.State());
-    doc.Append(copy, place);
-    for (const ShapePtr& member : source.Members()) CopyInto(doc, *member, ShapeParent{nullptr, copy, false});
-    for (const ShapePtr& content : source.ClipContents()) CopyInto(doc, *content, ShapeParent{nullptr, copy, true});
-    return copy;
-}
 
 }  // namespace
 
@@ -179,7 +171,7 @@ void Layer::FileImport(const HostString& fileName, int filter, const HostImportS
     Document::ChangeScope scope(doc);
     ShapeList added;
     for (const ShapePtr& shape : scratch->ActiveLayer()->Shapes())
-        added.push_back(CopyInto(doc, *shape, ShapeParent{this, {}, false}));
+        added.push_back(CopyShapeInto(doc, *shape, ShapeParent{this, {}, false}));
     if (added.empty()) throw HostError("IVGLayer.FileImport: " + path + " holds no shapes");
     doc.SetSelection(added);
     doc.Session().currentShape = added.back();

@@ -1,5 +1,7 @@
 #include "drawhost/HostGeometrySupport.h"
 
+#include "drawhost/Document.h"
+
 #include "drawhost/geometry/TextOutline.h"
 #include "hostapi/HostError.h"
 
@@ -135,6 +137,14 @@ geometry::Paths PlacedTextGlyphs(const ShapeState& state) {
 void RequireFinite(std::initializer_list<double> values, const char* operation) {
     for (double v : values)
         if (!std::isfinite(v)) throw hostapi::HostError(std::string(operation) + ": the value is not a number");
+}
+
+ShapePtr CopyShapeInto(Document& doc, const Shape& source, const ShapeParent& place) {
+    auto copy = std::make_shared<Shape>(doc.shared_from_this(), source.State());
+    doc.Append(copy, place);
+    for (const ShapePtr& member : source.Members()) CopyShapeInto(doc, *member, ShapeParent{nullptr, copy, false});
+    for (const ShapePtr& content : source.ClipContents()) CopyShapeInto(doc, *content, ShapeParent{nullptr, copy, true});
+    return copy;
 }
 
 }  // namespace glimra::drawhost

@@ -31,4 +31,8 @@ geometry::Paths PlacedTextGlyphs(const ShapeState& state);
 // Raises the host error unless every value is a finite number.
 void RequireFinite(std::initializer_list<double> values, const char* operation);
 
+// A copy of a shape (of this or another document) with its members and clip
+// contents, appended at place.
+ShapePtr CopyShapeInto(Document& doc, const Shape& source, const ShapeParent& place);
+
 }  // namespace glimra::drawhost

@@ -12,6 +12,7 @@
 #include "drawhost/SvgReader.h"
 #include "drawhost/SvgWriter.h"
 #include "hostapi/HostError.h"
+#include "drawhost/HostGeometrySupport.h"
 #include "platform/MessageService.h"
 
 namespace glimra::drawhost::app {
@@ -22,13 +23,6 @@ namespace {
 
 void Report(const std::string& text) { platform::PlainMessage(text); }
 
-ShapePtr CopyInto(Document& doc, const Shape& source, const ShapeParent& place) {
-    auto copy = std::make_shared<Shape>(doc.shared_from_this(), source.State());
-    doc.Append(copy, place);
-    for (const ShapePtr& member : source.Members()) CopyInto(doc, *member, ShapeParent{nullptr, copy, false});
-    for (const ShapePtr& content : source.ClipContents()) CopyInto(doc, *content, ShapeParent{nullptr, copy, true});
-    return copy;
-}
 
 }  // namespace
 
@@ -188,7 +182,7 @@ void HostWindow::ReplaceContents(const std::string& svgText) {
     for (std::size_t i = 0; i < scratch->Layers().size(); ++i) {
         const auto& from = scratch->Layers()[i];
         std::shared_ptr<Layer> to = i < doc->Layers().size() ? doc->Layers()[i] : doc->AddLayer(from->Name());
-        for (const ShapePtr& shape : from->Shapes()) CopyInto(*doc, *shape, ShapeParent{to.get(), {}, false});
+        for (const ShapePtr& shape : from->Shapes()) CopyShapeInto(*doc, *shape, ShapeParent{to.get(), {}, false});
     }
     doc->UndoGroupClose();
 }
