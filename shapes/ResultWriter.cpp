@@ -62,8 +62,9 @@ void MergeIntoPreview(const TGlimraShapesNew& shapes, std::uint8_t kind) {
     PreviewShapes->UpdateBoundBox();
 }
 
-void AppendCurve(hostapi::IVGDocument& document, const hostapi::IVGShapeRangePtr& result, const TOneCurveNew& curve) {
-    hostapi::IVGShapeRangePtr made = CurveToHostShapes(curve);
+void AppendCurve(hostapi::IVGDocument& document, const hostapi::IVGShapeRangePtr& result, const TOneCurveNew& curve,
+                 std::exception_ptr& skippedStone) {
+    hostapi::IVGShapeRangePtr made = CurveToHostShapes(curve, skippedStone);
     if (!made) return;
     hostapi::IVGShapesPtr members = made->MemberShapesGet();
     if (members && members->CountGet() > 0) result->AppendRange(document.RangeFromObject(made));
@@ -129,15 +130,19 @@ void DrawContoursToHost(const TGlimraShapesNew& Shapes, int Index) {
             selected && selected->CountGet() > 0 ? selected->AsRangeGet() : HostApplication->NewShapeRange();
         const int first = Index < 0 ? 0 : Index;
         const int last = Index < 0 ? Shapes.ShapeCount() - 1 : std::min(Index, Shapes.ShapeCount() - 1);
+        // A stone the host fails on is left out and the others are still
+        // written; its failure is reported once they are selected.
+        std::exception_ptr skippedStone;
         for (int i = first; i <= last; ++i) {
             const TOneShapeNew& shape = Shapes.GetShape(i);
-            AppendCurve(*document, result, shape.Curve());
-            AppendCurve(*document, result, shape.Outline());
-            AppendCurve(*document, result, shape.Fill());
-            AppendCurve(*document, result, shape.Clip());
+            AppendCurve(*document, result, shape.Curve(), skippedStone);
+            AppendCurve(*document, result, shape.Outline(), skippedStone);
+            AppendCurve(*document, result, shape.Fill(), skippedStone);
+            AppendCurve(*document, result, shape.Clip(), skippedStone);
         }
         document->DeselectAll();
         result->MakeSelection();
+        if (skippedStone) std::rethrow_exception(skippedStone);
     } catch (const std::exception& error) {
         platform::PlainMessage(ExceptionClassName(error) + " error raised, with message : " + error.what());
     }

@@ -1,6 +1,7 @@
 #include "shapes/SelectionReader.h"
 
 #include <exception>
+#include <unordered_set>
 #include <vector>
 
 #include "hostapi/HostApi.h"
@@ -12,6 +13,82 @@
 namespace glimra::shapes {
 
 namespace {
+
+// The shapes the reader makes in the document while it reads: duplicates,
+// pieces, rectangles, merges, contours and clips. Undoing the reading group
+// removes them; when that undo fails or leaves some behind, they are erased
+// one by one, so that nothing of the reader's stays in the user's document.
+class TemporaryShapes {
+public:
+    void Add(const hostapi::IVGShapePtr& shape) {
+        if (shape) shapes_.push_back(shape);
+    }
+    void AddMembers(const hostapi::IVGShapeRangePtr& range) {
+        if (!range) return;
+        const int count = range->CountGet();
+        for (int i = 1; i <= count; ++i) Add(range->ItemAt(i));
+    }
+    // Erases those still in Document, latest first, except the user's
+    // shapes in Keep. Undid tells whether the reading group was undone, so
+    // that a search the host refuses falls back to erasing every one.
+    void EraseLeftovers(const hostapi::IVGDocumentPtr& document, const std::vector<hostapi::IVGShapePtr>& keep,
+                        bool undid) const {
+        if (shapes_.empty()) return;
+        std::unordered_set<const hostapi::IVGShape*> present;
+        bool searched = false;
+        try {
+            hostapi::IVGShapesPtr top = document->SearchShapesGet();
+            if (top && top->CountGet() > 0) {
+                hostapi::IVGShapesPtr all = top->SearchAll(L"", 0, -1, L"")->MemberShapesGet();
+                const int count = all->CountGet();
+                for (int i = 1; i <= count; ++i) present.insert(all->ItemAt(i).get());
+            }
+            searched = true;
+        } catch (const std::exception&) {
+            if (undid) return;  // most likely nothing is left; erasing blindly would only fail
+        }
+        std::unordered_set<const hostapi::IVGShape*> kept;
+        for (const auto& shape : keep) kept.insert(shape.get());
+        for (auto it = shapes_.rbegin(); it != shapes_.rend(); ++it) {
+            const hostapi::IVGShape* shape = it->get();
+            if (kept.count(shape) != 0 || (searched && present.count(shape) == 0)) continue;
+            try {
+                (*it)->Erase();
+            } catch (const std::exception&) {
+                // Gone with a group erased before it, or refused: the next one.
+            }
+        }
+    }
+
+private:
+    std::vector<hostapi::IVGShapePtr> shapes_;
+};
+
+// The record of the reading under way; none outside CollectDataFromSelection.
+TemporaryShapes* activeTemporaries = nullptr;
+
+class ScopedTemporaries {
+public:
+    explicit ScopedTemporaries(TemporaryShapes& shapes) : previous_(activeTemporaries) {
+        activeTemporaries = &shapes;
+    }
+    ~ScopedTemporaries() { activeTemporaries = previous_; }
+    ScopedTemporaries(const ScopedTemporaries&) = delete;
+    ScopedTemporaries& operator=(const ScopedTemporaries&) = delete;
+
+private:
+    TemporaryShapes* previous_;
+};
+
+hostapi::IVGShapePtr Temporary(hostapi::IVGShapePtr shape) {
+    if (activeTemporaries) activeTemporaries->Add(shape);
+    return shape;
+}
+
+hostapi::IVGShapeRangePtr TemporaryMembers(hostapi::IVGShapeRangePtr range) {
+    if (activeTemporaries) activeTemporaries->AddMembers(range);
+    return range;
+}
 
 HostFrameOptions RedrawOnlyFrame() {
     HostFrameOptions options;
@@ -67,8 +144,11 @@ hostapi::IVGShapePtr MakeContourShape(const hostapi::IVGShapePtr& source, TDirec
     hostapi::HostEffectPtr effect =
         source->NewContour(direction == qxContourOutside ? 1 : 0, distance, 1, 0, black(), black(), black(), 0, 0,
                            firstCorner, secondCorner, 0.0);
-    if (!effect || !effect->ContourObjectGet()) return nullptr;
-    hostapi::IVGShapeRangePtr pieces = effect->SplitToShapes();
+    if (!effect) return nullptr;
+    hostapi::HostObjectPtr contour = effect->ContourObjectGet();
+    if (!contour) return nullptr;
+    Temporary(std::dynamic_pointer_cast<hostapi::IVGShape>(contour));
+    hostapi::IVGShapeRangePtr pieces = TemporaryMembers(effect->SplitToShapes());
     if (!pieces) return nullptr;
     hostapi::IVGShapesPtr members = pieces->MemberShapesGet();
     if (!members || members->CountGet() < 1) return nullptr;
@@ -92,13 +172,13 @@ CornerValues ContourCorners(int corners) {
 // its pieces that stay no curve replaced by their bounding rectangles, and
 // the pieces merged again.
 hostapi::IVGShapePtr MakeWorkingShape(const hostapi::IVGShapePtr& original) {
-    hostapi::IVGShapePtr duplicate = original->CopyWithOffset(0.0, 0.0);
+    hostapi::IVGShapePtr duplicate = Temporary(original->CopyWithOffset(0.0, 0.0));
     duplicate->TurnIntoCurve();
     hostapi::IVGShapeRangePtr pieces = duplicate->SplitIntoPieces();
     hostapi::IVGShapeRangePtr curves = HostApplication->NewShapeRange();
     const int count = pieces->CountGet();
     for (int i = 1; i <= count; ++i) {
-        hostapi::IVGShapePtr piece = pieces->ItemAt(i);
+        hostapi::IVGShapePtr piece = Temporary(pieces->ItemAt(i));
         if (piece->KindGet() == hostapi::ShapeCurve) {
             curves->Append(piece);
             continue;
@@ -108,12 +188,12 @@ hostapi::IVGShapePtr MakeWorkingShape(const hostapi::IVGShapePtr& original) {
         const double top = piece->BoundsTopGet();
         const double right = piece->BoundsRightGet();
         const double bottom = piece->BoundsBottomGet();
-        hostapi::IVGShapePtr rectangle = layer->NewRectangle(left, top, right, bottom, 0, 0, 0, 0);
+        hostapi::IVGShapePtr rectangle = Temporary(layer->NewRectangle(left, top, right, bottom, 0, 0, 0, 0));
         rectangle->TurnIntoCurve();
         piece->Erase();
         curves->Append(rectangle);
     }
-    return curves->MergeToOne();
+    return Temporary(curves->MergeToOne());
 }
 
 void ReadShape(TOneShapeNew& shape, const hostapi::IVGShapePtr& working, const TDirections& outline,
@@ -182,7 +262,7 @@ void TOneCurveNew::AppendCurveFromShapeWithContour(const hostapi::IVGShapePtr& S
             if (!source) return;
             appendContour(source);
         } else {
-            source = Shape->CopyWithOffset(0.0, 0.0);
+            source = Temporary(Shape->CopyWithOffset(0.0, 0.0));
         }
         for (int i = 2; i <= Count && source; ++i) {
             hostapi::IVGShapePtr next = MakeContourShape(source, Direction, Offset, corners.first, corners.second);
@@ -201,9 +281,10 @@ void TOneCurveNew::MakeClipShape(const hostapi::IVGShapePtr& Shape, const hostap
     try {
         if (!Shape || !ClipShape) return;
         hostapi::IVGShapePtr source = Offset != 0.0 ? MakeContourShape(Shape, qxContourInside, Offset, 2, 4)
-                                                    : Shape->CopyWithOffset(0.0, 0.0);
+                                                    : Temporary(Shape->CopyWithOffset(0.0, 0.0));
         if (!source) return;
-        hostapi::IVGShapePtr clipped = source->ClipShapeMake(ClipShape, hostapi::HostTrue, hostapi::HostTrue);
+        hostapi::IVGShapePtr clipped =
+            Temporary(source->ClipShapeMake(ClipShape, hostapi::HostTrue, hostapi::HostTrue));
         if (clipped) CreateCurveFromShape(clipped);
     } catch (const std::exception&) {
         ClearPaths();
@@ -280,6 +361,8 @@ void TGlimraShapesNew::CollectDataFromSelection(TDirections OutlineDirections, d
                       FillClipShape, FillClipOffset);
         }
     };
+    TemporaryShapes temporaries;
+    ScopedTemporaries tracking(temporaries);
     try {
         // The group opens first; redraw then stays suspended over the
         // reading, its undo and the re-selection.
@@ -292,16 +375,28 @@ void TGlimraShapesNew::CollectDataFromSelection(TDirections OutlineDirections, d
             TwoPointsSelected = TTwoPointsSelected{};
             platform::GlimraMessage(BadShapesText, platform::MessageIcon::Error);
         }
-        // Raises when the group stays open, so that StepsBack never undoes a
-        // step of the user's.
-        group.Close();
-        document->StepsBack(1);  // every duplicate, contour and merge made in the group
-        HostOperationFrame reselect(HostApplication, document, GroupOnlyFrame());
-        for (const auto& original : originals) {
-            try {
-                original->SelectionAdd();
-            } catch (const std::exception&) {
-                break;
+        bool undid = false;
+        try {
+            // Raises when the group stays open, so that StepsBack never
+            // undoes a step of the user's.
+            group.Close();
+            document->StepsBack(1);  // every duplicate, contour and merge made in the group
+            undid = true;
+        } catch (const std::exception&) {
+            // Swallowed like every host failure of the reader; what the undo
+            // left behind is erased below.
+        }
+        {
+            HostOperationFrame reselect(HostApplication, document, GroupOnlyFrame());
+            std::vector<hostapi::IVGShapePtr> usersShapes = originals;  // never erased as leftovers
+            if (FillClipShape) usersShapes.push_back(FillClipShape);
+            temporaries.EraseLeftovers(document, usersShapes, undid);
+            for (const auto& original : originals) {
+                try {
+                    original->SelectionAdd();
+                } catch (const std::exception&) {
+                    break;
+                }
             }
         }
     } catch (const std::exception&) {

@@ -56,11 +56,30 @@ hostapi::IVGLayerPtr ActiveLayer() {
     return document->CurrentLayerGet();
 }
 
+// Runs Finish on a shape just made; when it raises, the unfinished shape is
+// erased again, so that no half-made stone (an unnamed circle) stays in the
+// document, and the failure passes on.
+template <typename Finish>
+hostapi::IVGShapePtr FinishOrErase(hostapi::IVGShapePtr shape, Finish&& finish) {
+    try {
+        finish(shape);
+    } catch (...) {
+        try {
+            shape->Erase();
+        } catch (const std::exception&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    return shape;
+}
+
 hostapi::IVGShapePtr PlainCircle(double x, double y, double diameter, int colour) {
-    hostapi::IVGShapePtr circle = ActiveLayer()->NewCircleShape(x, y, diameter / 2.0, 0.0, 0.0, 360.0, 0);
-    circle->FillObjectGet()->SolidPaint(HostColour(colour));
-    circle->OutlineObjectGet()->NoLine();
-    return circle;
+    return FinishOrErase(ActiveLayer()->NewCircleShape(x, y, diameter / 2.0, 0.0, 0.0, 360.0, 0),
+                         [&](const hostapi::IVGShapePtr& circle) {
+                             circle->FillObjectGet()->SolidPaint(HostColour(colour));
+                             circle->OutlineObjectGet()->NoLine();
+                         });
 }
 
 TNodeSimple Polar(double x, double y, double radius, double degrees) {
@@ -122,12 +141,12 @@ hostapi::IVGShapePtr StonePicture(double x, double y, const StoneLook& look) {
     const double r = look.Diameter / 2.0;
     AddBase(curve, x, y, r, look.SeriesType);
     AddFacets(curve, x, y, r);
-    hostapi::IVGShapePtr shape = document->CurrentLayerGet()->NewCurveShape(curve);
-    shape->FillObjectGet()->SolidPaint(HostColour(look.Color));
-    hostapi::IVGOutlinePtr outline = shape->OutlineObjectGet();
-    outline->LineColourGet()->CopyFrom(HostColour(Highlight(look.Color)));
-    outline->LineWidthSet(std::max(0.01, look.Diameter * 0.03));
-    return shape;
+    return FinishOrErase(document->CurrentLayerGet()->NewCurveShape(curve), [&](const hostapi::IVGShapePtr& shape) {
+        shape->FillObjectGet()->SolidPaint(HostColour(look.Color));
+        hostapi::IVGOutlinePtr outline = shape->OutlineObjectGet();
+        outline->LineColourGet()->CopyFrom(HostColour(Highlight(look.Color)));
+        outline->LineWidthSet(std::max(0.01, look.Diameter * 0.03));
+    });
 }
 
 void Rotate(const hostapi::IVGShapePtr& shape, double x, double y, double angle) {
@@ -178,9 +197,36 @@ hostapi::IVGShapePtr MakeStone(int stoneID, double x, double y, double angle) {
     const std::string name = FormatStoneName(stoneID);
     hostapi::IVGShapePtr shape =
         StoneFilter.DrawStones ? StonePicture(x, y, look) : PlainCircle(x, y, look.Diameter, look.Color);
-    Rotate(shape, x, y, angle);
-    shape->LabelSet(WideName(name));
-    return shape;
+    // A shape without its stone name is no stone to any collector.
+    return FinishOrErase(std::move(shape), [&](const hostapi::IVGShapePtr& made) {
+        Rotate(made, x, y, angle);
+        made->LabelSet(WideName(name));
+    });
+}
+
+// The stones of Curve as one range. Without Skipped the first failing stone
+// raises; with it, that stone is left out, the first failure is kept there
+// and the other stones are still made.
+hostapi::IVGShapeRangePtr MakeCurveStones(const TOneCurveNew& curve, std::exception_ptr* skipped) {
+    if (!HostApplication && !ConnectHost().Connected) throw hostapi::HostError("Not connected");
+    hostapi::IVGShapeRangePtr range = HostApplication->NewShapeRange();
+    const catalog::TGlimraLib* lib = catalog::GlimraLib;
+    for (int p = 0; p < curve.PathCount(); ++p) {
+        for (const TOneStone& stone : curve.GetPath(p).Stones()) {
+            try {
+                if (stone.ID == -1) {
+                    if (stone.Size > 0.0) range->Append(PlainCircle(stone.X, stone.Y, stone.Size, stone.Color));
+                    continue;
+                }
+                if (lib == nullptr || !lib->IsStoneExistsByStoneID(stone.ID)) continue;
+                range->Append(MakeStone(stone.ID, stone.X, stone.Y, stone.Angle));
+            } catch (const std::exception&) {
+                if (!skipped) throw;
+                if (!*skipped) *skipped = std::current_exception();
+            }
+        }
+    }
+    return range;
 }
 
 }  // namespace
@@ -191,21 +237,10 @@ hostapi::HostObjectPtr CreateStoneShape(int StoneID, double X, double Y, double 
     return MakeStone(StoneID, X, Y, Angle);
 }
 
-hostapi::IVGShapeRangePtr CurveToHostShapes(const TOneCurveNew& Curve) {
-    if (!HostApplication && !ConnectHost().Connected) throw hostapi::HostError("Not connected");
-    hostapi::IVGShapeRangePtr range = HostApplication->NewShapeRange();
-    const catalog::TGlimraLib* lib = catalog::GlimraLib;
-    for (int p = 0; p < Curve.PathCount(); ++p) {
-        for (const TOneStone& stone : Curve.GetPath(p).Stones()) {
-            if (stone.ID == -1) {
-                if (stone.Size > 0.0) range->Append(PlainCircle(stone.X, stone.Y, stone.Size, stone.Color));
-                continue;
-            }
-            if (lib == nullptr || !lib->IsStoneExistsByStoneID(stone.ID)) continue;
-            range->Append(MakeStone(stone.ID, stone.X, stone.Y, stone.Angle));
-        }
-    }
-    return range;
+hostapi::IVGShapeRangePtr CurveToHostShapes(const TOneCurveNew& Curve) { return MakeCurveStones(Curve, nullptr); }
+
+hostapi::IVGShapeRangePtr CurveToHostShapes(const TOneCurveNew& Curve, std::exception_ptr& FirstFailure) {
+    return MakeCurveStones(Curve, &FirstFailure);
 }
 
 void PlaceStoneInView(int StoneID) {

@@ -31,8 +31,9 @@ private:
 
 class RecordingDocument : public hostapi::IVGDocument {
 public:
-    RecordingDocument(hostapi::IVGDocumentPtr real, std::shared_ptr<CallLog> log)
-        : real_(std::move(real)), log_(std::move(log)) {}
+    RecordingDocument(hostapi::IVGDocumentPtr real, std::shared_ptr<CallLog> log,
+                      std::shared_ptr<const bool> ignoreStepsBack = nullptr)
+        : real_(std::move(real)), log_(std::move(log)), ignoreStepsBack_(std::move(ignoreStepsBack)) {}
     const hostapi::IVGDocumentPtr& Real() const { return real_; }
 
     void UndoGroupOpen(const hostapi::HostString& name) override {
@@ -45,6 +46,7 @@ public:
     }
     void StepsBack(int count) override {
         log_->push_back("StepsBack " + std::to_string(count));
+        if (ignoreStepsBack_ && *ignoreStepsBack_) return;  // a host that reports success and undoes nothing
         real_->StepsBack(count);
     }
     int MeasureUnitGet() override { return real_->MeasureUnitGet(); }
@@ -87,6 +89,7 @@ public:
 private:
     hostapi::IVGDocumentPtr real_;
     std::shared_ptr<CallLog> log_;
+    std::shared_ptr<const bool> ignoreStepsBack_;
 };
 
 class RecordingApplication : public hostapi::IVGApplication {
@@ -95,11 +98,13 @@ public:
         : real_(std::move(real)), log_(std::make_shared<CallLog>()) {}
 
     CallLog& Log() { return *log_; }
+    void IgnoreStepsBack(bool ignore) { *ignoreStepsBack_ = ignore; }
 
     hostapi::IVGDocumentPtr CurrentDocumentGet() override {
         hostapi::IVGDocumentPtr document = real_->CurrentDocumentGet();
         if (!document) return nullptr;
-        if (!document_ || document_->Real() != document) document_ = std::make_shared<RecordingDocument>(document, log_);
+        if (!document_ || document_->Real() != document)
+            document_ = std::make_shared<RecordingDocument>(document, log_, ignoreStepsBack_);
         return document_;
     }
     hostapi::IVGLayerPtr CurrentLayerGet() override { return real_->CurrentLayerGet(); }
@@ -130,6 +135,7 @@ public:
 private:
     hostapi::IVGApplicationPtr real_;
     std::shared_ptr<CallLog> log_;
+    std::shared_ptr<bool> ignoreStepsBack_ = std::make_shared<bool>(false);
     std::shared_ptr<RecordingDocument> document_;
 };
 
@@ -145,6 +151,8 @@ public:
     ~ScopedRecordingConnection() { shapes::ReleaseHostConnection(); }
     ScopedRecordingConnection(const ScopedRecordingConnection&) = delete;
     ScopedRecordingConnection& operator=(const ScopedRecordingConnection&) = delete;
+
+    void IgnoreStepsBack(bool ignore) { app_->IgnoreStepsBack(ignore); }
 
     // The calls logged since the last Take.
     CallLog Take() {

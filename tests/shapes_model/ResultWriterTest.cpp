@@ -179,6 +179,39 @@ TEST_F(ResultWriterTest, HostFailuresAreReportedAndTheFrameStillCloses) {
     EXPECT_FALSE(host.app->Session().redrawSuspended);
 }
 
+// Without its name a stone shape is a plain circle no collector finds again.
+TEST_F(ResultWriterTest, AStoneWhoseNameFailsIsErasedAndTheOthersAreWritten) {
+    for (const bool pictures : {false, true}) {
+        SCOPED_TRACE(pictures ? "stone pictures" : "plain circles");
+        StoneFilter.DrawStones = pictures;
+        host.doc = host.app->NewDocument();
+        host.messages.Clear();
+        TGlimraShapesNew result;
+        result.AddShape(ResultShape(nullptr, {0, 10, 20}));  // and one fill stone at 50
+        host.doc->Diagnostics().FailOperation("IVGShape.LabelSet", "the shape is locked", 1, 1);
+        DrawContoursToHost(result, -1);
+        host.doc->Diagnostics().ClearFailures();
+
+        for (const auto& shape : host.doc->AllShapes()) EXPECT_FALSE(shape->LabelGet().empty());
+        const TOneSelectedStoneArr stones = GetDocumentStones();
+        ASSERT_EQ(stones.size(), 3u);
+        const double xs[] = {0, 20, 50};  // the second stone is the one left out
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(stones[i].X, xs[i], 1e-9);
+        EXPECT_EQ(host.doc->Selection().size(), 3u);
+        ASSERT_EQ(host.messages.Shown().size(), 1u);
+        EXPECT_EQ(host.messages.Shown()[0].text, "HostError error raised, with message : the shape is locked");
+        EXPECT_EQ(host.doc->OpenGroupDepth(), 0);
+
+        // Called directly, the builder raises for the caller's guard and
+        // leaves nothing behind.
+        const std::size_t shapes = host.doc->AllShapes().size();
+        host.doc->Diagnostics().FailOperation("IVGShape.LabelSet", "the shape is locked");
+        EXPECT_THROW(CreateStoneShape(7, 5, 5, 30, 0, 0), std::exception);
+        host.doc->Diagnostics().ClearFailures();
+        EXPECT_EQ(host.doc->AllShapes().size(), shapes);
+    }
+}
+
 TEST_F(ResultWriterTest, CurvesBecomeHostCurves) {
     TOneCurveNew none;
     EXPECT_EQ(none.CreateIDrawShape(), nullptr);

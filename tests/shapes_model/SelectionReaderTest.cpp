@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ModelFixtures.h"
+#include "RecordingHost.h"
 #include "StandInHost.h"
 #include "drawhost/SvgWriter.h"
 #include "shapes/GlimraShapes.h"
@@ -167,6 +170,43 @@ TEST_F(SelectionReaderTest, HostFailuresEmptyTheListAndStillRestoreTheDocument) 
     EXPECT_EQ(list.ShapeCount(), 2);
     EXPECT_EQ(list.GetShape(0).Outline().PathCount(), 1);
     EXPECT_TRUE(host.messages.Shown().empty());
+}
+
+// Duplicates, pieces, rectangles, contours and clips must not outlive the
+// reading, even when the host's undo of them fails or undoes nothing.
+TEST_F(SelectionReaderTest, TemporaryShapesNeverStayWhenTheUndoLeavesThemBehind) {
+    const auto square = host.SquareCurve(0, 0, 20);
+    const auto group = host.Group({host.SquareCurve(40, 0, 5), host.Rectangle(50, 0, 56, 4)});
+    const auto circle = host.Circle(80, 10, 6);
+    const auto clip = host.Circle(20, 20, 5);  // the user's, not selected
+    host.Select({square, group, circle});
+    enum class Undo { Fails, DoesNothing };
+    for (const Undo undo : {Undo::Fails, Undo::DoesNothing}) {
+        SCOPED_TRACE(undo == Undo::Fails ? "fails" : "does nothing");
+        host.messages.Clear();
+        const std::string before = host.Snapshot();
+        const std::string svgBefore = glimra::drawhost::WriteSvgText(*host.doc);
+        std::optional<glimra::test::ScopedRecordingConnection> ignoring;
+        if (undo == Undo::Fails) {
+            host.doc->Diagnostics().FailOperation("IVGDocument.StepsBack", "undo refused", 0, 1);
+        } else {
+            ignoring.emplace(host.app);
+            ignoring->IgnoreStepsBack(true);
+        }
+        TGlimraShapesNew list;
+        list.CollectDataFromSelection({qxContourDuplicateOriginal, qxContourOutside, qxContourInside}, 1.0, 1.0, 2,
+                                      0, {qxContourInside, qxContourClip}, 1.0, 1.0, 2, 0, clip, 0.5);
+        ignoring.reset();
+        host.doc->Diagnostics().ClearFailures();
+        EXPECT_EQ(host.Snapshot(), before);
+        EXPECT_EQ(glimra::drawhost::WriteSvgText(*host.doc), svgBefore);
+        // The reading itself succeeded and is kept.
+        ASSERT_EQ(list.ShapeCount(), 3);
+        EXPECT_EQ(list.GetShape(1).Curve().PathCount(), 2);
+        EXPECT_EQ(list.GetShape(0).Outline().PathCount(), 1 + 2 + 2);
+        EXPECT_TRUE(list.GetShape(0).Clip().HasPath());
+        EXPECT_TRUE(host.messages.Shown().empty());
+    }
 }
 
 TEST_F(SelectionReaderTest, TwoPickedNodesOnTheOnlySelectedCurve) {
