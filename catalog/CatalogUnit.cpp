@@ -21,8 +21,10 @@ std::string BuildPluginLibraryPath() {
     return std::string(LibraryFolder) + build::PluginName + ".so";
 }
 
-std::string ResourceLibraryPath = FactoryResourceLibraryPath();
-std::string PluginLibraryPath;
+// Constant-initialized: the load hook may run before other initializers of
+// the library, and must find these already made.
+constinit std::string ResourceLibraryPath;
+constinit std::string PluginLibraryPath;
 
 void InitializeCatalogUnit() {
     ResourceLibraryPath = FactoryResourceLibraryPath();

@@ -15,8 +15,8 @@ inline constexpr const char* ConfIniFileName = "C:\\Vorta\\Glimra3\\ini\\Q3Conf.
 inline constexpr const char* FavoriteCatFileName = "C:\\Vorta\\Glimra3\\ini\\Favorite.cat";
 inline constexpr const char* ImageFolder = "C:\\Vorta\\Glimra3\\img\\";
 
-// The factory resource library every subsystem reads (Windows path). Starts
-// as FactoryResourceLibraryPath(); InitializeCatalogUnit sets it again.
+// The factory resource library every subsystem reads (Windows path). Empty
+// until InitializeCatalogUnit sets it to FactoryResourceLibraryPath().
 extern std::string ResourceLibraryPath;
 
 // The plug-in library's own file, "C:\Vorta\Glimra3\DLL\" + plug-in name +

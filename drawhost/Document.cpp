@@ -238,55 +238,29 @@ std::vector<HostString> Document::HistoryNames() const {
 
 // --- structure ---
 
-ShapeList& Document::ChildrenOf(const ShapeParent& parent) {
+SiblingList& Document::ChildrenOf(const ShapeParent& parent) {
     if (ShapePtr shape = parent.shape.lock()) return parent.clipContents ? shape->clipContents_ : shape->members_;
     if (!parent.layer) throw HostError("The shape has no place in the document");
     return parent.layer->shapes_;
 }
 
-std::size_t& Document::OrderedPrefixOf(const ShapeParent& parent) {
-    if (ShapePtr shape = parent.shape.lock()) return parent.clipContents ? shape->clipOrdered_ : shape->membersOrdered_;
-    if (!parent.layer) throw HostError("The shape has no place in the document");
-    return parent.layer->ordered_;
-}
-
 std::size_t Document::IndexInParent(const Shape& shape) const {
-    auto& self = const_cast<Document&>(*this);
-    ShapeList& siblings = self.ChildrenOf(shape.parent_);
-    std::size_t& ordered = self.OrderedPrefixOf(shape.parent_);
-    ordered = std::min(ordered, siblings.size());
-    // A shape whose noted position is stale lies past the noted prefix.
-    if (shape.orderIndex_ < ordered && siblings[shape.orderIndex_].get() == &shape) return shape.orderIndex_;
-    // Positions from the first changed one on are noted as far as needed:
-    // a run of edits walking through a list stays linear.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t i = ordered; i < siblings.size(); ++i) {
-            siblings[i]->orderIndex_ = i;
-            ordered = i + 1;
-            if (siblings[i].get() == &shape) return i;
-        }
-        ordered = 0;  // the list was changed behind our back: note it anew
-    }
-    throw HostError("The shape is not in the document");
+    std::size_t index = const_cast<Document&>(*this).ChildrenOf(shape.parent_).IndexOf(shape);
+    if (index == SiblingList::npos) throw HostError("The shape is not in the document");
+    return index;
 }
 
 void Document::RawInsert(const ShapePtr& shape, const ShapeParent& parent, std::size_t index) {
-    ShapeList& list = ChildrenOf(parent);
-    std::size_t& ordered = OrderedPrefixOf(parent);
-    index = std::min(index, list.size());
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), shape);
-    shape->orderIndex_ = index;
-    ordered = ordered >= index ? index + 1 : ordered;
+    // A shape lies in one place only; it is detached before it moves.
+    if (shape->siblingBlock_) throw HostError("The shape is already in the document");
+    ChildrenOf(parent).Insert(index, shape);
     shape->parent_ = parent;
     ++structureVersion_;
 }
 
 std::size_t Document::RawRemove(const ShapePtr& shape) {
-    ShapeList& list = ChildrenOf(shape->parent_);
-    std::size_t index = IndexInParent(*shape);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-    std::size_t& ordered = OrderedPrefixOf(shape->parent_);
-    ordered = std::min(ordered, index);
+    std::size_t index = ChildrenOf(shape->parent_).Remove(*shape);
+    if (index == SiblingList::npos) throw HostError("The shape is not in the document");
     ++structureVersion_;
     return index;
 }

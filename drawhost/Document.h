@@ -70,12 +70,10 @@ public:
     // Takes the shape out of its place; returns where it was.
     std::size_t Detach(const ShapePtr& shape);
     void EraseShape(const ShapePtr& shape);
-    ShapeList& ChildrenOf(const ShapeParent& parent);
+    SiblingList& ChildrenOf(const ShapeParent& parent);
     // Increments whenever shapes are inserted or removed anywhere.
     std::uint64_t StructureVersion() const { return structureVersion_; }
     std::size_t IndexInParent(const Shape& shape) const;
-    // How many leading shapes of a list have their position noted.
-    std::size_t& OrderedPrefixOf(const ShapeParent& parent);
 
     // A user command starts: the next outermost group fixes the floor
     // StepsBack may not go below.
@@ -140,7 +138,7 @@ private:
     void RestoreSelection(const SelectionSnapshot& snapshot);
     void UndoJournalFrom(std::vector<std::function<void()>>& journal, std::size_t start);
     void NewJournalStamp();
-    // List edits without journaling; they keep the noted positions right.
+    // List edits without journaling.
     void RawInsert(const ShapePtr& shape, const ShapeParent& parent, std::size_t index);
     std::size_t RawRemove(const ShapePtr& shape);
 

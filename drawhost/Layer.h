@@ -16,7 +16,7 @@ public:
     Document& Doc() const;
     const hostapi::HostString& Name() const { return name_; }
     void SetName(hostapi::HostString name) { name_ = std::move(name); }
-    const ShapeList& Shapes() const { return shapes_; }
+    const ShapeList& Shapes() const { return shapes_.View(); }
     // A new shape at the top of the layer (journaled for undo); it becomes
     // the application's current shape.
     ShapePtr AddShape(ShapeState state);
@@ -43,8 +43,7 @@ private:
     friend class Document;
     std::weak_ptr<Document> document_;
     hostapi::HostString name_;
-    ShapeList shapes_;
-    std::size_t ordered_ = 0;  // see Document::IndexInParent
+    SiblingList shapes_;
 };
 
 }  // namespace glimra::drawhost

@@ -169,6 +169,8 @@ CurveData FromPathVector(const Geom::PathVector& paths) {
             subPath.segments.push_back(segment);
             subPath.nodes.push_back(NodeData{FromGeom(piece.finalPoint())});
         }
+        // A bare move draws nothing and would leave a sub-path without segments.
+        if (subPath.segments.empty()) continue;
         if (path.closed() && subPath.nodes.size() > 1) {
             // The last node falls on the first: the last segment closes.
             subPath.nodes.pop_back();

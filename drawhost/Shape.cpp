@@ -93,7 +93,7 @@ void Shape::CollectDeep(ShapeList& into, bool includeSelf) const {
 
 ShapePtr Shape::CloneDeep() const {
     auto clone = std::make_shared<Shape>(document_, state_);
-    auto adopt = [&](const ShapeList& from, ShapeList& into, bool clip) {
+    auto adopt = [&](const ShapeList& from, SiblingList& into, bool clip) {
         for (const ShapePtr& child : from) {
             ShapePtr copy = child->CloneDeep();
             copy->parent_ = ShapeParent{nullptr, clone, clip};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawhost/ModelGeometry.h"
+#include "drawhost/SiblingList.h"
 #include "hostapi/HostConstants.h"
 #include "hostapi/IVGShape.h"
 
@@ -14,9 +15,6 @@ namespace glimra::drawhost {
 
 class Document;
 class Layer;
-class Shape;
-using ShapePtr = std::shared_ptr<Shape>;
-using ShapeList = std::vector<ShapePtr>;
 
 struct ShapeStyle {
     bool filled = false;
@@ -85,8 +83,8 @@ public:
     // Raises the host error for a deleted shape.
     void CheckAlive() const;
     bool IsGroupLike() const;
-    const ShapeList& Members() const { return members_; }
-    const ShapeList& ClipContents() const { return clipContents_; }
+    const ShapeList& Members() const { return members_.View(); }
+    const ShapeList& ClipContents() const { return clipContents_.View(); }
     const ShapeParent& Parent() const { return parent_; }
     ShapePtr ParentShape() const { return parent_.shape.lock(); }
     Layer* TopLayer() const;
@@ -152,6 +150,7 @@ public:
 
 private:
     friend class Document;
+    friend class SiblingList;
     // Moves a shape that is not in the document (a fresh copy) without
     // journaling; shared outlines are copied first.
     void TranslateMmDetached(double dx, double dy);
@@ -160,16 +159,13 @@ private:
 
     std::weak_ptr<Document> document_;
     ShapeState state_;
-    ShapeList members_;
-    ShapeList clipContents_;
+    SiblingList members_;
+    SiblingList clipContents_;
     ShapeParent parent_;
     bool alive_ = false;  // in the document
     bool selected_ = false;
-    // Position among the siblings, trusted while it lies in the parent
-    // list's ordered prefix (Document::IndexInParent).
-    mutable std::size_t orderIndex_ = 0;
-    std::size_t membersOrdered_ = 0;
-    std::size_t clipOrdered_ = 0;
+    // The block of the sibling list that holds this shape.
+    SiblingBlock* siblingBlock_ = nullptr;
     std::uint64_t journalStamp_ = 0;
 };
 

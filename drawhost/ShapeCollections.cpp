@@ -196,6 +196,14 @@ IVGShapePtr ShapeRange::MergeToOne() {
     auto group = std::make_shared<Shape>(document_, std::move(state));
     ShapeParent place = first->Parent();
     std::size_t index = document.IndexInParent(*first);
+    // The group takes the first shape's place once the members below it in
+    // the same list have left.
+    std::size_t leavingBelow = 0;
+    for (const ShapePtr& shape : shapes_)
+        if (&document.ChildrenOf(shape->Parent()) == &document.ChildrenOf(place) &&
+            document.IndexInParent(*shape) < index)
+            ++leavingBelow;
+    index -= leavingBelow;
     for (const ShapePtr& shape : shapes_) document.Detach(shape);
     document.Insert(group, place, index);
     for (const ShapePtr& shape : shapes_) document.Append(shape, ShapeParent{nullptr, group, false});

@@ -5,10 +5,12 @@
 #include <2geom/transforms.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "drawhost/Document.h"
 #include "drawhost/SvgStyle.h"
@@ -45,8 +47,11 @@ public:
 
     void Read(const pugi::xml_document& xml) {
         pugi::xml_node root = xml.document_element();
+        root_ = root;
         if (std::strcmp(LocalName(root), "svg") != 0) Fail("it is not an SVG file (the root element is <" + std::string(root.name()) + ">)");
         Inherited inherited = RootFrame(root);
+        if (ClonesUnder(root) > MaxClones)
+            Fail("it clones shapes more than " + std::to_string(static_cast<int>(MaxClones)) + " times");
         Document::ChangeScope scope(document_);
         bool firstLayer = true;
         for (pugi::xml_node child : root.children()) {
@@ -93,6 +98,22 @@ private:
         double sx = hasViewBox ? widthMm / viewBox[2] : px;
         double sy = hasViewBox ? heightMm / viewBox[3] : px;
         double minX = hasViewBox ? viewBox[0] : 0.0, minY = hasViewBox ? viewBox[1] : 0.0;
+        std::string aspect = root.attribute("preserveAspectRatio").value();
+        if (hasViewBox && sx != sy && aspect.find("none") == std::string::npos) {
+            // A viewBox of another shape than the page is scaled evenly to
+            // fit (or, with "slice", to cover) and centred, as SVG defines.
+            const bool slice = aspect.find("slice") != std::string::npos;
+            const double scale = slice ? std::max(sx, sy) : std::min(sx, sy);
+            auto align = [&](const char* start, const char* end, double room) {
+                if (aspect.find(start) != std::string::npos) return 0.0;
+                if (aspect.find(end) != std::string::npos) return room;
+                return room / 2;
+            };
+            const double roomX = widthMm - viewBox[2] * scale, roomY = heightMm - viewBox[3] * scale;
+            minX -= align("xMin", "xMax", roomX) / scale;
+            minY -= align("YMin", "YMax", roomY) / scale;
+            sx = sy = scale;
+        }
         document_.SetPageSize(widthMm, heightMm);
         Inherited inherited;
         // SVG's Y grows downwards, the document's upwards.
@@ -120,7 +141,7 @@ private:
         if (auto stroke = Property(node, "stroke"))
             if (auto paint = svg::ParsePaint(*stroke)) inherited.stroke = *paint;
         if (auto width = Property(node, "stroke-width"))
-            if (auto value = svg::Number(*width)) inherited.strokeWidth = *value;
+            if (auto value = svg::UserLength(*width)) inherited.strokeWidth = *value;
         return inherited;
     }
 
@@ -133,18 +154,29 @@ private:
     double Attribute(const pugi::xml_node& node, const char* name, double fallback = 0.0) const {
         pugi::xml_attribute attribute = node.attribute(name);
         if (!attribute) return fallback;
-        auto value = svg::Number(attribute.value());
+        auto value = svg::UserLength(attribute.value());
         if (!value) Fail("the attribute " + std::string(name) + " is not a number" + Where(node));
         return *value;
+    }
+
+    // The name (label, else id) and what this host saved of the rotation.
+    static void ReadIdentity(const pugi::xml_node& node, ShapeState& state) {
+        const char* label = node.attribute("inkscape:label").value();
+        state.label = svg::FromUtf8(*label ? label : node.attribute("id").value());
+        state.angle = node.attribute("drawhost:angle").as_double(0.0);
+        std::vector<double> pivot = Numbers(node.attribute("drawhost:pivot").value());
+        if (pivot.size() == 2) {
+            // Saved in document millimetres.
+            state.hasPivot = true;
+            state.pivot = Point{pivot[0], pivot[1]};
+        }
     }
 
     ShapeState StateFor(const pugi::xml_node& node, const Inherited& inherited, int kind, CurveData outline) const {
         ShapeState state;
         state.kind = kind;
         if (pugi::xml_attribute stored = node.attribute("drawhost:kind")) state.kind = stored.as_int(kind);
-        state.angle = node.attribute("drawhost:angle").as_double(0.0);
-        const char* label = node.attribute("inkscape:label").value();
-        state.label = svg::FromUtf8(*label ? label : node.attribute("id").value());
+        ReadIdentity(node, state);
         TransformCurve(outline, inherited.toDocument);
         state.outline = std::make_shared<CurveData>(std::move(outline));
         state.style.filled = !inherited.fill.none;
@@ -177,15 +209,15 @@ private:
     void ReadElement(const pugi::xml_node& node, const Inherited& outer, const ShapeParent& parent) {
         if (node.type() != pugi::node_element) return;
         std::string name = LocalName(node);
-        static const char* const skipped[] = {"defs", "metadata", "namedview", "title", "desc", "style",
-                                              "clipPath", "mask", "symbol", "marker", "pattern",
-                                              "linearGradient", "radialGradient"};
-        for (const char* skip : skipped)
-            if (name == skip) return;
+        if (NotDrawn(name.c_str())) return;
         Inherited inherited = Descend(node, outer);
 
         if (name == "g" || name == "svg" || name == "a" || name == "switch") {
             ReadGroup(node, inherited, parent);
+            return;
+        }
+        if (name == "use") {
+            ReadUse(node, inherited, parent);
             return;
         }
         CurveData outline;
@@ -287,12 +319,21 @@ private:
         if (role == "container") {
             // The first shape is the container, the group after it its clip contents.
             ShapePtr container;
+            bool first = true;
             for (pugi::xml_node child : node.children()) {
                 if (child.type() != pugi::node_element) continue;
+                if (first) {
+                    // Only a shape this element made can hold the contents;
+                    // without one they stay plain shapes.
+                    first = false;
+                    SiblingList& siblings = document_.ChildrenOf(parent);
+                    const std::size_t before = siblings.size();
+                    ReadElement(child, inherited, parent);
+                    if (siblings.size() > before) container = siblings.back();
+                    continue;
+                }
                 if (!container) {
                     ReadElement(child, inherited, parent);
-                    ShapeList& siblings = document_.ChildrenOf(parent);
-                    if (!siblings.empty()) container = siblings.back();
                     continue;
                 }
                 Inherited inner = Descend(child, inherited);
@@ -304,16 +345,93 @@ private:
         ShapeState state;
         state.kind = ShapeGroup;
         if (pugi::xml_attribute stored = node.attribute("drawhost:kind")) state.kind = stored.as_int(ShapeGroup);
-        const char* label = node.attribute("inkscape:label").value();
-        state.label = svg::FromUtf8(*label ? label : node.attribute("id").value());
+        ReadIdentity(node, state);
         state.outline = std::make_shared<CurveData>();
         ShapePtr group = Insert(std::move(state), parent);
         for (pugi::xml_node child : node.children()) ReadElement(child, inherited, ShapeParent{nullptr, group, false});
         if (group->Members().empty()) document_.Detach(group);
     }
 
+    // A clone: the element it refers to, drawn again where the clone is.
+    void ReadUse(const pugi::xml_node& node, const Inherited& inherited, const ShapeParent& parent) {
+        std::string href = node.attribute("xlink:href").value();
+        if (href.empty()) href = node.attribute("href").value();
+        if (href.size() < 2 || href[0] != '#') return;  // only references inside the file are drawn
+        pugi::xml_node target = ElementById(href.substr(1));
+        if (!target) return;
+        for (const pugi::xml_node& expanding : expanding_)
+            if (expanding == target) Fail("a <use> refers to itself" + Where(node));
+        expanding_.push_back(target);
+        Inherited placed = inherited;
+        placed.toDocument = Geom::Translate(Attribute(node, "x"), Attribute(node, "y")) * inherited.toDocument;
+        SiblingList& siblings = document_.ChildrenOf(parent);
+        const std::size_t before = siblings.size();
+        if (std::strcmp(LocalName(target), "symbol") == 0)
+            ReadGroup(target, Descend(target, placed), parent);
+        else
+            ReadElement(target, placed, parent);
+        expanding_.pop_back();
+        // A clone named in its own right keeps that name, else the original's.
+        const char* label = node.attribute("inkscape:label").value();
+        if (*label && siblings.size() > before) siblings.back()->MutableState().label = svg::FromUtf8(label);
+    }
+
+    // Elements drawn only where something refers to them, or never.
+    static bool NotDrawn(const char* name) {
+        static const char* const skipped[] = {"defs", "metadata", "namedview", "title", "desc", "style",
+                                              "clipPath", "mask", "symbol", "marker", "pattern",
+                                              "linearGradient", "radialGradient"};
+        for (const char* skip : skipped)
+            if (std::strcmp(name, skip) == 0) return true;
+        return false;
+    }
+
+    // How many clones drawing Node makes, clones of clones counted in full,
+    // so that a file that multiplies them is refused before anything is drawn.
+    double ClonesUnder(const pugi::xml_node& node) {
+        auto [known, fresh] = clonesUnder_.try_emplace(node.internal_object(), 0.0);
+        if (!fresh) return known->second;  // counted, or being counted (a loop, refused later)
+        double count = 0;
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::strcmp(LocalName(child), "use") == 0) {
+                std::string href = child.attribute("xlink:href").value();
+                if (href.empty()) href = child.attribute("href").value();
+                pugi::xml_node target = href.size() > 1 && href[0] == '#' ? ElementById(href.substr(1)) : pugi::xml_node();
+                if (target) count += 1 + ClonesUnder(target);
+            } else if (!NotDrawn(LocalName(child))) {
+                count += ClonesUnder(child);
+            }
+            if (count > MaxClones) break;
+        }
+        clonesUnder_[node.internal_object()] = count;
+        return count;
+    }
+
+    pugi::xml_node ElementById(const std::string& id) {
+        if (!idsIndexed_) {
+            idsIndexed_ = true;
+            std::vector<pugi::xml_node> pending{root_};
+            while (!pending.empty()) {
+                pugi::xml_node element = pending.back();
+                pending.pop_back();
+                if (const char* own = element.attribute("id").value(); *own) ids_.emplace(own, element);
+                for (pugi::xml_node child : element.children())
+                    if (child.type() == pugi::node_element) pending.push_back(child);
+            }
+        }
+        auto found = ids_.find(id);
+        return found == ids_.end() ? pugi::xml_node() : found->second;
+    }
+
     Document& document_;
     std::string source_;
+    pugi::xml_node root_;
+    std::unordered_map<std::string, pugi::xml_node> ids_;
+    bool idsIndexed_ = false;
+    std::vector<pugi::xml_node> expanding_;  // the clones being drawn, outermost first
+    static constexpr double MaxClones = 100000;
+    std::unordered_map<pugi::xml_node_struct*, double> clonesUnder_;
 };
 
 void Load(const pugi::xml_document& xml, Document& document, const std::string& source) {

@@ -53,6 +53,18 @@ std::optional<double> LengthMm(const std::string& text) {
     return value * found->second;
 }
 
+std::optional<double> UserLength(const std::string& text) {
+    std::optional<double> value = Number(text);
+    if (!value) return std::nullopt;
+    std::string trimmed = Trim(text);
+    char* end = nullptr;
+    std::strtod(trimmed.c_str(), &end);
+    std::string unit = Lower(Trim(end));
+    if (unit.empty() || unit == "px") return value;
+    if (auto mm = LengthMm(trimmed)) return *mm * 96 / 25.4;
+    return value;
+}
+
 std::optional<Paint> ParsePaint(const std::string& text) {
     std::string value = Lower(Trim(text));
     if (value.empty()) return std::nullopt;

@@ -13,6 +13,10 @@ namespace glimra::drawhost::svg {
 // A length with an optional unit, in millimetres (plain numbers are CSS
 // pixels, 96 to the inch). Empty when the text is not a length.
 std::optional<double> LengthMm(const std::string& text);
+// A coordinate or length in user units: absolute units count 96 CSS pixels
+// to the inch, as a user unit is one pixel; other units (percentages, ems)
+// give the bare number. Empty when the text is not a number.
+std::optional<double> UserLength(const std::string& text);
 // A plain number at the start of Text.
 std::optional<double> Number(const std::string& text);
 

@@ -55,6 +55,9 @@ private:
             node.append_attribute("inkscape:label") = svg::ToUtf8(shape.State().label).c_str();
         if (shape.State().angle != 0.0)
             node.append_attribute("drawhost:angle") = svg::FormatNumber(shape.State().angle).c_str();
+        if (shape.State().hasPivot)
+            node.append_attribute("drawhost:pivot") =
+                (svg::FormatNumber(shape.State().pivot.x) + " " + svg::FormatNumber(shape.State().pivot.y)).c_str();
     }
 
     std::string PathData(const CurveData& curve) const {

@@ -1,16 +1,34 @@
 #include "hostapi/HostRegistry.h"
 
+#include <dlfcn.h>
+
 #include <map>
 #include <utility>
 
 #include "hostapi/HostError.h"
 
+namespace {
+using FactoryMap = std::map<std::string, glimra::hostapi::ApplicationFactory>;
+}
+
+// The registry is one per process, like the system's class registry: the
+// host exports this, and a plug-in (which keeps its own code private) finds
+// the host's through the process's global symbols.
+extern "C" __attribute__((visibility("default"))) void* GlimraHostClassRegistry() {
+    static FactoryMap factories;
+    return &factories;
+}
+
 namespace glimra::hostapi {
 namespace {
 
-std::map<std::string, ApplicationFactory>& Factories() {
-    static std::map<std::string, ApplicationFactory> factories;
-    return factories;
+FactoryMap& Factories() {
+    static FactoryMap* const factories = [] {
+        using Getter = void* (*)();
+        auto processWide = reinterpret_cast<Getter>(dlsym(RTLD_DEFAULT, "GlimraHostClassRegistry"));
+        return static_cast<FactoryMap*>(processWide ? processWide() : GlimraHostClassRegistry());
+    }();
+    return *factories;
 }
 
 }  // namespace

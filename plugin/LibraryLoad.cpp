@@ -1,9 +1,12 @@
-// What happens when the host loads and unloads the plug-in library: the
-// catalog is loaded, the window scale factor read; on unload the host
-// interface is released. The catalog and the preview list live on.
+// What happens when the host loads the plug-in library: the catalog is
+// loaded and the window scale factor read. On unload the globals' own
+// destructors release the host interface; the catalog and the preview list
+// are kept for the library's life.
+//
+// This runs before the dynamic initializers of the library's other files,
+// so what it reaches is constant-initialized or made on first use.
 #include "catalog/CatalogUnit.h"
 #include "platform/ui/FormSettings.h"
-#include "shapes/HostConnection.h"
 
 namespace {
 
@@ -15,14 +18,6 @@ __attribute__((constructor)) void GlimraLibraryLoad() {
     }
     try {
         glimra::platform::LoadFormScaleFactor();
-    } catch (...) {
-    }
-}
-
-__attribute__((destructor)) void GlimraLibraryUnload() {
-    try {
-        glimra::shapes::ReleaseHostConnection();
-        glimra::catalog::FinalizeCatalogUnit();
     } catch (...) {
     }
 }

@@ -26,8 +26,8 @@ THostStatus ConnectHost() {
             HostApplication = hostapi::CreateHostApplication(build::HostClassId);
             HostConnected = true;
             status.Connected = true;
-        } catch (const std::exception&) {
-            // Each caller decides what to tell the user.
+        } catch (...) {
+            // Whatever the creation raises; each caller decides what to tell the user.
         }
     }
     if (!status.Connected) return status;

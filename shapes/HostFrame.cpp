@@ -51,8 +51,10 @@ HostOperationFrame::HostOperationFrame(const hostapi::IVGApplicationPtr& applica
         closed_ = true;
         std::exception_ptr ignored;
         RestoreUnitAndAnchor(ignored);
-        if (redrawSuspended_) Attempt(ignored, [&] { application_->SuspendRedrawSet(hostapi::HostFalse); });
+        EndRedrawSuspension(ignored);
         if (groupOpen_) Attempt(ignored, [&] { document_->UndoGroupClose(); });
+        RestoreUnitAndAnchor(ignored);
+        EndRedrawSuspension(ignored);
         throw;
     }
 }
@@ -66,15 +68,24 @@ void HostOperationFrame::Close() {
     Restore(true);
 }
 
+// A setting the host refused to put back stays marked, so that the last
+// step of the frame tries it once more.
 void HostOperationFrame::RestoreUnitAndAnchor(std::exception_ptr& first) {
-    if (anchorChanged_) {
-        Attempt(first, [&] { document_->AnchorModeSet(savedAnchorMode_); });
+    if (anchorChanged_) Attempt(first, [&] {
+        document_->AnchorModeSet(savedAnchorMode_);
         anchorChanged_ = false;
-    }
-    if (unitChanged_) {
-        Attempt(first, [&] { document_->MeasureUnitSet(savedUnit_); });
+    });
+    if (unitChanged_) Attempt(first, [&] {
+        document_->MeasureUnitSet(savedUnit_);
         unitChanged_ = false;
-    }
+    });
+}
+
+void HostOperationFrame::EndRedrawSuspension(std::exception_ptr& first) {
+    if (redrawSuspended_) Attempt(first, [&] {
+        application_->SuspendRedrawSet(hostapi::HostFalse);
+        redrawSuspended_ = false;
+    });
 }
 
 void HostOperationFrame::Redraw(std::exception_ptr& first) {
@@ -87,17 +98,16 @@ void HostOperationFrame::Restore(bool raise) {
     closed_ = true;
     std::exception_ptr first;
     if (!options_.restoreAfterGroup) RestoreUnitAndAnchor(first);
-    if (redrawSuspended_) {
-        Attempt(first, [&] { application_->SuspendRedrawSet(hostapi::HostFalse); });
-        redrawSuspended_ = false;
-    }
+    EndRedrawSuspension(first);
     if (options_.redraws > 0) Redraw(first);
     if (groupOpen_) {
+        // Not tried twice: a second close could end the caller's own group.
         Attempt(first, [&] { document_->UndoGroupClose(); });
         groupOpen_ = false;
     }
     if (options_.redraws > 1) Redraw(first);
     RestoreUnitAndAnchor(first);
+    EndRedrawSuspension(first);
     if (raise && first) std::rethrow_exception(first);
 }
 

@@ -51,6 +51,7 @@ public:
 private:
     void Restore(bool raise);
     void RestoreUnitAndAnchor(std::exception_ptr& first);
+    void EndRedrawSuspension(std::exception_ptr& first);
     void Redraw(std::exception_ptr& first);
 
     hostapi::IVGApplicationPtr application_;

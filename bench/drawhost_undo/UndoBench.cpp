@@ -69,8 +69,10 @@ void StepBackStones(benchmark::State& state) {
 BENCHMARK(StepBackStones)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Duplicating every stone of a full layer, as the selection reader does
-// with every selected shape: each copy lands above its original, so the
-// places in the stacking must not be searched again for every copy.
+// with every selected shape: each copy lands directly above its original,
+// in the middle of the layer, and stepping back takes each out again. Both
+// finding the original's place and putting the copy there must cost far
+// less than the layer's length, or the whole grows with its square.
 void CopyEveryStone(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {

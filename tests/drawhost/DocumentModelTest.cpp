@@ -181,6 +181,23 @@ TEST_F(DocumentModel, CopiesLieAboveTheirOriginalAndMergeSplitRoundTrips) {
     EXPECT_THROW(app->NewShapeRange()->MergeToOne(), HostError);
 }
 
+TEST_F(DocumentModel, AGroupTakesItsFirstMembersPlaceInTheStacking) {
+    auto rectangle = [&](const wchar_t* name) {
+        ShapeState state;
+        state.kind = ShapeRectangle;
+        state.label = name;
+        state.outline = std::make_shared<CurveData>(RectangleOutline(0, 0, 1, 1));
+        return doc->ActiveLayer()->AddShape(state);
+    };
+    ShapePtr r1 = rectangle(L"r1"), r2 = rectangle(L"r2"), r3 = rectangle(L"r3"), r4 = rectangle(L"r4");
+    IVGShapeRangePtr range = app->NewShapeRange();
+    range->Append(r3);
+    range->Append(r1);
+    IVGShapePtr group = range->MergeToOne();
+    group->LabelSet(L"group");
+    EXPECT_EQ(TopLevelNames(), (std::vector<std::wstring>{L"r2", L"group", L"r4"}));
+}
+
 TEST_F(DocumentModel, OrderCompareFollowsTheStackingAcrossGroupsLayersAndEdits) {
     IVGShapePtr a = Square(0, 0, 1, L"a");
     IVGShapePtr b = Square(0, 0, 1, L"b");

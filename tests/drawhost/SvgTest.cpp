@@ -1,6 +1,7 @@
 // Opening SVG drawn elsewhere, saving and opening again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "drawhost/Application.h"
@@ -148,6 +149,136 @@ TEST(Svg, ClipContentsAndRotationsSurviveSaving) {
     EXPECT_DOUBLE_EQ(inside->BoundsTopGet(), 14.0);
 }
 
+TEST(Svg, ShapesComeInAtTheirSizeInMillimetres) {
+    struct Case {
+        const char* svg;
+        double left, bottom, right, top;  // of the one shape, in millimetres
+        double outlineWidth;
+    } cases[] = {
+        // Without a viewBox a user unit is a CSS pixel; units count at 96 to the inch.
+        {"<svg width='100mm' height='100mm'><rect x='10mm' y='0' width='1in' height='96px'"
+         " style='stroke:#000;stroke-width:0.5mm'/></svg>",
+         10, 74.6, 35.4, 100, 0.5},
+        // A square viewBox on a wide page: scaled evenly and centred.
+        {"<svg width='200mm' height='100mm' viewBox='0 0 100 100'><rect width='100' height='100'"
+         " stroke='#000' stroke-width='2'/></svg>",
+         50, 0, 150, 100, 2},
+        {"<svg width='200mm' height='100mm' viewBox='0 0 100 100' preserveAspectRatio='none'>"
+         "<rect width='100' height='100' stroke='#000'/></svg>",
+         0, 0, 200, 100, std::sqrt(2.0)},
+        {"<svg width='200mm' height='100mm' viewBox='0 0 100 100' preserveAspectRatio='xMinYMin slice'>"
+         "<rect width='100' height='100' stroke='#000'/></svg>",
+         0, -100, 200, 100, 2},
+        // Bare moves draw nothing and take no room.
+        {"<svg width='100mm' height='100mm' viewBox='0 0 100 100'><path d='M 0 0 M 10 10 L 20 20 M 30 30 Z'"
+         " stroke='#000'/></svg>",
+         10, 80, 20, 90, 1},
+    };
+    auto app = Application::Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg);
+        auto document = app->NewDocument();
+        ReadSvgText(c.svg, *document);
+        ASSERT_EQ(document->SearchShapesGet()->CountGet(), 1);
+        IVGShapePtr shape = document->SearchShapesGet()->ItemAt(1);
+        EXPECT_NEAR(shape->BoundsLeftGet(), c.left, 1e-9);
+        EXPECT_NEAR(shape->BoundsBottomGet(), c.bottom, 1e-9);
+        EXPECT_NEAR(shape->BoundsRightGet(), c.right, 1e-9);
+        EXPECT_NEAR(shape->BoundsTopGet(), c.top, 1e-9);
+        EXPECT_NEAR(shape->OutlineObjectGet()->LineWidthGet(), c.outlineWidth, 1e-9);
+    }
+}
+
+TEST(Svg, GroupRotationsAndPivotsSurviveSaving) {
+    auto app = Application::Create();
+    auto document = app->NewDocument();
+    ShapeState box;
+    box.kind = ShapeRectangle;
+    box.outline = std::make_shared<CurveData>(RectangleOutline(10, 10, 20, 20));
+    box.angle = 12;
+    box.hasPivot = true;
+    box.pivot = Point{11, 13};
+    ShapePtr rectangle = document->ActiveLayer()->AddShape(box);
+    ShapeState curve;
+    curve.outline = std::make_shared<CurveData>(RectangleOutline(30, 10, 40, 20));
+    ShapePtr other = document->ActiveLayer()->AddShape(curve);
+    IVGShapeRangePtr pair = app->NewShapeRange();
+    pair->Append(rectangle);
+    pair->Append(other);
+    ShapePtr group = AsModelShape(pair->MergeToOne());
+    ASSERT_EQ(group->KindGet(), ShapeGroup);
+    {
+        Document::ChangeScope scope(*document);
+        group->MutableState().angle = 45;
+        group->LabelSet(L"turned");
+    }
+    glimra::test::TempDir temp;
+    std::string saved = (temp / "turned.svg").string();
+    WriteSvgFile(*document, saved);
+
+    auto reopened = app->OpenSvg(saved);
+    ASSERT_EQ(reopened->SearchShapesGet()->CountGet(), 1);
+    IVGShapePtr again = reopened->SearchShapesGet()->ItemAt(1);
+    EXPECT_EQ(again->LabelGet(), L"turned");
+    EXPECT_DOUBLE_EQ(again->AngleGet(), 45.0);
+    IVGShapePtr first = again->ChildShapesGet()->ItemAt(1);
+    EXPECT_DOUBLE_EQ(first->AngleGet(), 12.0);
+    EXPECT_DOUBLE_EQ(first->PivotXGet(), 11.0);
+    EXPECT_DOUBLE_EQ(first->PivotYGet(), 13.0);
+}
+
+TEST(Svg, AContainerThatDrawsNothingLeavesItsContentsToNoOtherShape) {
+    auto app = Application::Create();
+    auto document = app->NewDocument();
+    ReadSvgText("<svg xmlns:drawhost='urn:glimra:drawhost' width='50mm' height='50mm' viewBox='0 0 50 50'>"
+                "<rect id='before' width='5' height='5'/>"
+                "<g drawhost:role='container'><rect width='0' height='5'/>"
+                "<g><rect id='kept' x='10' y='10' width='5' height='5'/></g></g></svg>",
+                *document);
+    ShapePtr before = AsModelShape(document->SearchShapesGet()->ItemAt(1));
+    EXPECT_EQ(before->LabelGet(), L"before");
+    EXPECT_TRUE(before->ClipContents().empty());
+    IVGShapeRangePtr kept = document->SearchShapesGet()->SearchAll(L"kept", 0, -1, L"");
+    ASSERT_EQ(kept->CountGet(), 1);
+    EXPECT_FALSE(AsModelShape(kept->ItemAt(1))->Parent().clipContents);
+}
+
+TEST(Svg, ClonesAreDrawnWhereTheyArePlaced) {
+    auto app = Application::Create();
+    auto document = app->NewDocument();
+    ReadSvgText("<svg xmlns:xlink='http://www.w3.org/1999/xlink'"
+                " xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'"
+                " width='100mm' height='100mm' viewBox='0 0 100 100'>"
+                "<defs><symbol id='mark'><rect id='bar' width='4' height='2'/></symbol></defs>"
+                "<rect id='QX-00A103' x='10' y='10' width='5' height='5'/>"
+                "<use xlink:href='#QX-00A103' x='20' transform='translate(0,30)'/>"
+                "<use xlink:href='#QX-00A103' x='40' inkscape:label='named clone'/>"
+                "<use href='#mark' x='60' y='60'/>"
+                "<use xlink:href='#nowhere'/></svg>",
+                *document);
+    struct Expected {
+        const wchar_t* name;
+        double left, top;
+    } expected[] = {{L"QX-00A103", 10, 90}, {L"QX-00A103", 30, 60}, {L"named clone", 50, 90}, {L"mark", 60, 40}};
+    IVGShapesPtr shapes = document->SearchShapesGet();
+    ASSERT_EQ(shapes->CountGet(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < shapes->CountGet(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shapes->ItemAt(i + 1)->LabelGet(), expected[i].name);
+        EXPECT_NEAR(shapes->ItemAt(i + 1)->BoundsLeftGet(), expected[i].left, 1e-9);
+        EXPECT_NEAR(shapes->ItemAt(i + 1)->BoundsTopGet(), expected[i].top, 1e-9);
+    }
+    EXPECT_EQ(shapes->ItemAt(4)->KindGet(), ShapeGroup);
+
+    auto looping = app->NewDocument();
+    try {
+        ReadSvgText("<svg width='10mm' height='10mm'><g id='a'><use href='#a'/></g></svg>", *looping, "loop.svg");
+        ADD_FAILURE() << "a clone of itself was read";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("loop.svg: a <use> refers to itself"), std::string::npos) << error.what();
+    }
+}
+
 TEST(Svg, UnreadableFilesGiveAClearErrorNamingTheFile) {
     struct Case {
         const char* content;  // nullptr: no file at all
@@ -161,6 +292,21 @@ TEST(Svg, UnreadableFilesGiveAClearErrorNamingTheFile) {
          "unreadable transform"},
         {"<svg width='10mm' height='10mm'><rect width='wide' height='1'/></svg>", "width is not a number"},
         {"<svg width='0mm' height='10mm'/>", "has no size"},
+        // Each level clones the one below ten times: ten million shapes.
+        {"<svg width='10mm' height='10mm'><defs><rect id='l0' width='1' height='1'/>"
+         "<g id='l1'><use href='#l0'/><use href='#l0'/><use href='#l0'/><use href='#l0'/><use href='#l0'/>"
+         "<use href='#l0'/><use href='#l0'/><use href='#l0'/><use href='#l0'/><use href='#l0'/></g>"
+         "<g id='l2'><use href='#l1'/><use href='#l1'/><use href='#l1'/><use href='#l1'/><use href='#l1'/>"
+         "<use href='#l1'/><use href='#l1'/><use href='#l1'/><use href='#l1'/><use href='#l1'/></g>"
+         "<g id='l3'><use href='#l2'/><use href='#l2'/><use href='#l2'/><use href='#l2'/><use href='#l2'/>"
+         "<use href='#l2'/><use href='#l2'/><use href='#l2'/><use href='#l2'/><use href='#l2'/></g>"
+         "<g id='l4'><use href='#l3'/><use href='#l3'/><use href='#l3'/><use href='#l3'/><use href='#l3'/>"
+         "<use href='#l3'/><use href='#l3'/><use href='#l3'/><use href='#l3'/><use href='#l3'/></g>"
+         "<g id='l5'><use href='#l4'/><use href='#l4'/><use href='#l4'/><use href='#l4'/><use href='#l4'/>"
+         "<use href='#l4'/><use href='#l4'/><use href='#l4'/><use href='#l4'/><use href='#l4'/></g>"
+         "</defs><use href='#l5'/><use href='#l5'/><use href='#l5'/><use href='#l5'/><use href='#l5'/>"
+         "<use href='#l5'/><use href='#l5'/><use href='#l5'/><use href='#l5'/><use href='#l5'/></svg>",
+         "clones shapes more than"},
     };
     glimra::test::TempDir temp;
     auto app = Application::Create();

@@ -26,6 +26,12 @@ TEST_F(HostConnectionTest, WithoutTheBuildsHostNothingConnects) {
     EXPECT_FALSE(status.HasDocument);
     EXPECT_FALSE(HostConnected);
     EXPECT_EQ(HostApplication, nullptr);
+
+    // Whatever the creation raises stays inside ConnectHost.
+    ScopedHostRegistration failing(build::HostClassId, []() -> IVGApplicationPtr { throw 42; });
+    EXPECT_NO_THROW(status = ConnectHost());
+    EXPECT_FALSE(status.Connected);
+    EXPECT_FALSE(HostConnected);
 }
 
 TEST_F(HostConnectionTest, TheApplicationIsCreatedOnceAndKept) {

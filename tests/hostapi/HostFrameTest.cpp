@@ -99,21 +99,26 @@ TEST_F(HostFrameTest, InjectedHostFailuresStillRestoreTheDocument) {
         bool anchorLeft = false;
         bool redrawLeftSuspended = false;
         int groupsLeftOpen = 0;
+        int times = 1;
     } cases[] = {
         {"IVGDocument.UndoGroupOpen", 0, true},
         {"IVGDocument.MeasureUnitGet", 0, true},
         {"IVGDocument.AnchorModeSet", 0, true},
         {"IVGDocument.MeasureUnitSet", 0, true},
         {"IVGApplication.SuspendRedrawSet", 0, true},
-        {"IVGDocument.AnchorModeSet", 1, false, true},
-        {"IVGApplication.SuspendRedrawSet", 1, false, false, true},
+        // A setting refused once is put back by the frame's last step.
+        {"IVGDocument.AnchorModeSet", 1, false},
+        {"IVGDocument.MeasureUnitSet", 1, false},
+        {"IVGApplication.SuspendRedrawSet", 1, false},
+        {"IVGDocument.AnchorModeSet", 1, false, true, false, 0, 2},
+        {"IVGApplication.SuspendRedrawSet", 1, false, false, true, 0, 2},
         {"IVGApplication.CurrentWindowGet", 0, false},
         {"IVGWindow.Redraw", 1, false},
         {"IVGDocument.UndoGroupClose", 0, false, false, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
-        host->Diagnostics().FailOperation(c.operation, "injected", c.skip, 1);
+        host->Diagnostics().FailOperation(c.operation, "injected", c.skip, c.times);
         bool workRan = false;
         try {
             RunInHostFrame(host, {}, [&](HostOperationFrame&) { workRan = true; });
