@@ -38,20 +38,12 @@ void FillShapeOnGrid(shapes::TOneShapeNew& shape, double angle, const MatrixSpac
 // The document's unit in millimetres for the whole fill; put back however
 // the fill ends, whatever nested readers and writers did meanwhile.
 shapes::HostFrameOptions UnitFrame() {
-    shapes::HostFrameOptions options;
-    options.groupName.clear();
-    options.anchorMode.reset();
-    options.suspendRedraw = false;
-    options.redraws = 0;
-    return options;
+    return shapes::PartialFrame({.unit = true});
 }
 
 shapes::HostFrameOptions GroupFrame(bool suspendRedraw, int redraws) {
-    shapes::HostFrameOptions options;
+    shapes::HostFrameOptions options = shapes::PartialFrame({.group = true, .suspendRedraw = suspendRedraw});
     options.groupName = L"Glimra";
-    options.unit.reset();
-    options.anchorMode.reset();
-    options.suspendRedraw = suspendRedraw;
     options.redraws = redraws;
     return options;
 }

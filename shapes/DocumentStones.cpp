@@ -51,11 +51,7 @@ std::optional<int> StoneIdOf(const hostapi::IVGShapePtr& shape) {
 // A command group and redraw suspension; unit and anchor mode untouched.
 // The window is redrawn by the caller once the group has closed.
 HostFrameOptions GroupAndRedrawFrame() {
-    HostFrameOptions options;
-    options.unit.reset();
-    options.anchorMode.reset();
-    options.redraws = 0;
-    return options;
+    return PartialFrame({.group = true, .suspendRedraw = true});
 }
 
 hostapi::IVGShapesPtr SelectedChildren() { return HostApplication->SelectionAsShapeGet()->ChildShapesGet(); }

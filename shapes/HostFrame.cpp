@@ -111,4 +111,14 @@ void HostOperationFrame::Restore(bool raise) {
     if (raise && first) std::rethrow_exception(first);
 }
 
+HostFrameOptions PartialFrame(FrameSteps steps) {
+    HostFrameOptions options;
+    if (!steps.group) options.groupName.clear();
+    if (!steps.unit) options.unit.reset();
+    if (!steps.anchorMode) options.anchorMode.reset();
+    options.suspendRedraw = steps.suspendRedraw;
+    options.redraws = 0;
+    return options;
+}
+
 }  // namespace glimra::shapes

@@ -29,6 +29,16 @@ struct HostFrameOptions {
     bool restoreAfterGroup = false;
 };
 
+// A frame of only some of the steps, for operations whose steps interleave
+// with others: the steps named are done, the rest left alone, no redraws.
+struct FrameSteps {
+    bool group = false;  // a command group named "Glimra3"
+    bool unit = false;   // millimetres
+    bool anchorMode = false;  // anchor mode 9
+    bool suspendRedraw = false;
+};
+HostFrameOptions PartialFrame(FrameSteps steps);
+
 class HostOperationFrame {
 public:
     // Opens the frame on Document (the application's current one when empty).

@@ -91,31 +91,16 @@ hostapi::IVGShapeRangePtr TemporaryMembers(hostapi::IVGShapeRangePtr range) {
 }
 
 HostFrameOptions RedrawOnlyFrame() {
-    HostFrameOptions options;
-    options.groupName.clear();
-    options.unit.reset();
-    options.anchorMode.reset();
-    options.redraws = 0;
-    return options;
+    return PartialFrame({.suspendRedraw = true});
 }
 
 // Millimetres; the anchor mode is left as the user had it.
 HostFrameOptions UnitOnlyFrame() {
-    HostFrameOptions options;
-    options.groupName.clear();
-    options.anchorMode.reset();
-    options.suspendRedraw = false;
-    options.redraws = 0;
-    return options;
+    return PartialFrame({.unit = true});
 }
 
 HostFrameOptions GroupOnlyFrame() {
-    HostFrameOptions options;
-    options.unit.reset();
-    options.anchorMode.reset();
-    options.suspendRedraw = false;
-    options.redraws = 0;
-    return options;
+    return PartialFrame({.group = true});
 }
 
 // Runs Work with the unit set to millimetres; False when it raised.

@@ -162,33 +162,19 @@ hostapi::HostString WideName(const std::string& name) { return hostapi::HostStri
 
 // One piece of an operation frame each, so that their steps can be ordered.
 HostFrameOptions OnlyGroup() {
-    HostFrameOptions options;
-    options.unit.reset();
-    options.anchorMode.reset();
-    options.suspendRedraw = false;
-    options.redraws = 0;
-    return options;
+    return PartialFrame({.group = true});
 }
 
 HostFrameOptions OnlyRedrawSuspension() {
-    HostFrameOptions options = OnlyGroup();
-    options.groupName.clear();
-    options.suspendRedraw = true;
-    return options;
+    return PartialFrame({.suspendRedraw = true});
 }
 
 HostFrameOptions OnlyUnit() {
-    HostFrameOptions options = OnlyGroup();
-    options.groupName.clear();
-    options.unit = hostapi::UnitMillimetre;
-    return options;
+    return PartialFrame({.unit = true});
 }
 
 HostFrameOptions OnlyAnchorMode() {
-    HostFrameOptions options = OnlyGroup();
-    options.groupName.clear();
-    options.anchorMode = hostapi::AnchorCentre;
-    return options;
+    return PartialFrame({.anchorMode = true});
 }
 
 hostapi::IVGShapePtr MakeStone(int stoneID, double x, double y, double angle) {

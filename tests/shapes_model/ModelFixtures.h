@@ -7,6 +7,7 @@
 
 #include "catalog/GlimraLib.h"
 #include "shapes/OnePath.h"
+#include "support/TestCatalog.h"
 
 namespace glimra::test {
 
@@ -28,43 +29,12 @@ inline shapes::TOnePathNew SquarePath(double left, double bottom, double side) {
                         true);
 }
 
-struct TestStone {
-    int ID;
-    double Diameter;
-    int Color;
-    int SeriesType = catalog::SeriesCircle;
-};
-
 // Installs a catalog holding the given stones (one series per stone, so
 // each keeps its own series type) and puts the previous one back after.
 class ScopedTestCatalog {
 public:
-    explicit ScopedTestCatalog(std::initializer_list<TestStone> stones) : previous_(catalog::GlimraLib) {
-        lib_ = std::make_unique<catalog::TGlimraLib>();
-        int next = 1;
-        for (const TestStone& stone : stones) {
-            const int id = next++;
-            lib_->AddSeries(catalog::TOneSeries{id, "Series", stone.SeriesType});
-            catalog::TOneSize size;
-            size.ID = id;
-            size.SeriesID = id;
-            size.Name = "SS";
-            size.D = stone.Diameter;
-            lib_->AddSize(size);
-            catalog::TOneColor color;
-            color.ID = id;
-            color.SeriesID = id;
-            color.Name = "Colour";
-            color.Color = stone.Color;
-            lib_->AddColor(color);
-            catalog::TOneStone record;
-            record.ID = stone.ID;
-            record.SeriesID = id;
-            record.SizesID = id;
-            record.ColorsID = id;
-            lib_->AddStone(record);
-        }
-        lib_->SortCatalog();
+    explicit ScopedTestCatalog(std::initializer_list<TestStone> stones)
+        : previous_(catalog::GlimraLib), lib_(MakeTestCatalog(stones)) {
         catalog::GlimraLib = lib_.get();
     }
     ~ScopedTestCatalog() { catalog::GlimraLib = previous_; }
