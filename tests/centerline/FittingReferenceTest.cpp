@@ -68,10 +68,7 @@ void PlainFitPolynomials(CenterLineTracer& t) {
 
 TEST(FitPolynomials, GivesThePiecesOfThePlainScanOverAllPairs) {
     for (auto& shape : JunctionRichGroups()) {
-        CenterLineTracer fast;
-        fast.InitCenterLine();
-        fast.TraceInput = shape;
-        for (int stage = 0; stage <= 15; ++stage) ASSERT_EQ(fast.RunCenterLineStage(stage), 1) << stage;
+        CenterLineTracer fast = TracedThrough(shape, 15);
         ASSERT_GE(fast.SkelLines.size(), 5u);
         CenterLineTracer plain = fast;
         PlainFitPolynomials(plain);
@@ -83,11 +80,7 @@ TEST(FitPolynomials, GivesThePiecesOfThePlainScanOverAllPairs) {
             EXPECT_EQ(fast.Polys[k].PolyOrder, plain.Polys[k].PolyOrder) << k;
             EXPECT_EQ(fast.Polys[k].err_all, plain.Polys[k].err_all) << k;
         }
-        ASSERT_EQ(fast.LineMembers.size(), plain.LineMembers.size());
-        for (size_t k = 0; k < plain.LineMembers.size(); ++k) {
-            EXPECT_EQ(fast.LineMembers[k].line, plain.LineMembers[k].line) << k;
-            EXPECT_EQ(fast.LineMembers[k].point, plain.LineMembers[k].point) << k;
-        }
+        ExpectSameLineMembers(fast, plain);
     }
 }
 

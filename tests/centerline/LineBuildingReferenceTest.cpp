@@ -81,10 +81,7 @@ void PlainBuildLines(CenterLineTracer& t) {
 TEST(BuildLines, GivesTheLinesOfThePlainScanOverAllPairs) {
     auto shapes = JunctionRichGroups();
     for (auto& shape : shapes) {
-        CenterLineTracer fast;
-        fast.InitCenterLine();
-        fast.TraceInput = shape;
-        for (int stage = 0; stage <= 10; ++stage) ASSERT_EQ(fast.RunCenterLineStage(stage), 1) << stage;
+        CenterLineTracer fast = TracedThrough(shape, 10);
         ASSERT_GT(fast.SkelEdges.size(), 10u);
         CenterLineTracer plain = fast;
         PlainBuildLines(plain);
@@ -94,11 +91,7 @@ TEST(BuildLines, GivesTheLinesOfThePlainScanOverAllPairs) {
             EXPECT_EQ(fast.SkelLines[k].first, plain.SkelLines[k].first) << k;
             EXPECT_EQ(fast.SkelLines[k].last, plain.SkelLines[k].last) << k;
         }
-        ASSERT_EQ(fast.LineMembers.size(), plain.LineMembers.size());
-        for (size_t k = 0; k < plain.LineMembers.size(); ++k) {
-            EXPECT_EQ(fast.LineMembers[k].line, plain.LineMembers[k].line) << k;
-            EXPECT_EQ(fast.LineMembers[k].point, plain.LineMembers[k].point) << k;
-        }
+        ExpectSameLineMembers(fast, plain);
     }
 }
 

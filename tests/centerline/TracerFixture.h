@@ -1,5 +1,7 @@
 #pragma once
 // A tracer over a hand-made raster, for running single stages.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -73,5 +75,22 @@ inline std::vector<std::vector<TracePath>> JunctionRichGroups() {
 }
 
 inline void WholeBox(CenterLineTracer& t) { t.CellBox = TCellBox{t.GridHeight - 2, t.GridWidth - 2, 1, 1}; }
+
+// A tracer of shape with stages 0 .. lastStage run.
+inline CenterLineTracer TracedThrough(const std::vector<TracePath>& shape, int lastStage) {
+    CenterLineTracer t;
+    t.InitCenterLine();
+    t.TraceInput = shape;
+    for (int stage = 0; stage <= lastStage; ++stage) EXPECT_EQ(t.RunCenterLineStage(stage), 1) << stage;
+    return t;
+}
+
+inline void ExpectSameLineMembers(const CenterLineTracer& fast, const CenterLineTracer& plain) {
+    ASSERT_EQ(fast.LineMembers.size(), plain.LineMembers.size());
+    for (size_t k = 0; k < plain.LineMembers.size(); ++k) {
+        EXPECT_EQ(fast.LineMembers[k].line, plain.LineMembers[k].line) << k;
+        EXPECT_EQ(fast.LineMembers[k].point, plain.LineMembers[k].point) << k;
+    }
+}
 
 }  // namespace glimra::centerline::test
