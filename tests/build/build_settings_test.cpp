@@ -48,7 +48,10 @@ TEST(PluginLoad, LoadingTheLibraryStartsTheCatalogAndDeletesTheLeftover) {
     EXPECT_EXIT(
         {
             void* handle = dlopen(GLIMRA_PLUGIN_FILE, RTLD_NOW | RTLD_LOCAL);
-            std::exit(handle && !std::filesystem::exists(leftover) ? 0 : 1);
+            const bool deleted = handle && !std::filesystem::exists(leftover);
+            std::error_code ignored;
+            std::filesystem::remove_all(drive.path(), ignored);  // exit skips the destructor
+            std::exit(deleted ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
