@@ -113,23 +113,27 @@ IVGShapePtr Layer::NewText(double x, double y, const HostString& text, int, int,
     doc.Enter("IVGLayer.NewText");
     RequireFinite({x, y, size}, "IVGLayer.NewText");
     if (size <= 0) throw HostError("IVGLayer.NewText: the font size must be above 0");
-    const geometry::TextExtent extent =
-        geometry::MeasureText(text, fontName, size, FromHostBool(bold), FromHostBool(italic));
-    // Alignment 2 centres the line on X, 3 ends it there; others start it there.
-    double left = doc.ToMm(x);
-    if (alignment == 2) left -= extent.advance / 2;
-    if (alignment == 3) left -= extent.advance;
-    const double baseline = doc.ToMm(y);
     auto content = std::make_shared<TextContent>();
     content->text = text;
     content->font = fontName;
     content->size = size;
     content->alignment = alignment;
-    content->origin = Point{left, baseline};
+    content->origin = Point{doc.ToMm(x), doc.ToMm(y)};
+    geometry::Box box = UprightTextBox(*content, FromHostBool(bold), FromHostBool(italic));
+    if (box.IsEmpty()) {
+        // No characters: a box of no width, as high as the font.
+        const geometry::TextExtent extent = geometry::MeasureText(L"", fontName, size, FromHostBool(bold), FromHostBool(italic));
+        box = geometry::Box{content->origin.x, content->origin.y - extent.descent, content->origin.x,
+                            content->origin.y + extent.ascent};
+    }
+    // Alignment 2 centres the text on X, 3 ends it there; others start it there.
+    double shift = 0;
+    if (alignment == 2) shift = (box.right - content->origin.x) / 2;
+    if (alignment == 3) shift = box.right - content->origin.x;
+    content->origin.x -= shift;
     ShapeState state;
     state.kind = ShapeText;
-    state.outline = std::make_shared<CurveData>(
-        RectangleOutline(left, baseline - extent.descent, left + extent.advance, baseline + extent.ascent));
+    state.outline = std::make_shared<CurveData>(RectangleOutline(box.left - shift, box.bottom, box.right - shift, box.top));
     state.text = content;
     state.style.filled = true;
     state.style.fill = Rgb{0, 0, 0};

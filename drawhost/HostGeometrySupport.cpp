@@ -101,14 +101,30 @@ void TransformShapeDeep(Shape& shape, const Geom::Affine& m) {
     }
 }
 
+geometry::Box UprightTextBox(const TextContent& text, bool bold, bool italic) {
+    geometry::Box box;
+    for (const TextLine& line : TextLines(text)) {
+        if (line.text.empty()) continue;
+        const geometry::TextExtent extent = geometry::MeasureText(line.text, text.font, text.size, bold, italic);
+        box.Include(geometry::Point(line.start.x, line.start.y - extent.descent));
+        box.Include(geometry::Point(line.start.x + extent.advance, line.start.y + extent.ascent));
+    }
+    return box;
+}
+
 geometry::Paths PlacedTextGlyphs(const ShapeState& state) {
     if (!state.text || !state.outline) return {};
     const TextContent& text = *state.text;
-    const geometry::Point origin = ToKernel(text.origin);
-    geometry::Paths glyphs = geometry::TextOutline(text.text, text.font, text.size, origin);
-    const geometry::TextExtent extent = geometry::MeasureText(text.text, text.font, text.size);
-    const double left = origin[Geom::X], right = left + extent.advance;
-    const double top = origin[Geom::Y] + extent.ascent, bottom = origin[Geom::Y] - extent.descent;
+    // The glyphs of every line in the upright frame, and the box they take.
+    geometry::Paths glyphs;
+    for (const TextLine& line : TextLines(text)) {
+        if (line.text.empty()) continue;
+        geometry::Paths more = geometry::TextOutline(line.text, text.font, text.size, ToKernel(line.start));
+        glyphs.insert(glyphs.end(), more.begin(), more.end());
+    }
+    const geometry::Box upright = UprightTextBox(text);
+    if (upright.IsEmpty()) return glyphs;
+    const double left = upright.left, right = upright.right, top = upright.top, bottom = upright.bottom;
     if (!(right > left && top > bottom)) return glyphs;
     const CurveData& box = *state.outline;
     if (box.subPaths.size() == 1 && box.subPaths[0].nodes.size() == 4) {

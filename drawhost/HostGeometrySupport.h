@@ -23,6 +23,10 @@ geometry::Paths DeepOutline(const Shape& shape);
 // Applies the transform to the shape and everything inside it (journaled).
 void TransformShapeDeep(Shape& shape, const Geom::Affine& transform);
 
+// The box a text's lines take as made, upright at its origin, from the
+// font's advance, ascent and descent. Empty when no line has characters.
+geometry::Box UprightTextBox(const TextContent& text, bool bold = false, bool italic = false);
+
 // The glyph outlines of a text shape where the shape now lies: its box,
 // moved, sized, turned or mirrored since it was made, carries the glyphs
 // along. Empty for shapes without text.

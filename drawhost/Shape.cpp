@@ -11,6 +11,24 @@
 
 namespace glimra::drawhost {
 
+std::vector<TextLine> TextLines(const TextContent& content) {
+    const double em = content.size * 25.4 / 72;
+    std::vector<TextLine> lines;
+    Point offset;  // in ems
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = content.text.find(L'\n', begin);
+        const std::size_t index = lines.size();
+        if (index < content.lineStarts.size()) offset = content.lineStarts[index];
+        else if (index > 0) offset.y -= DefaultLineHeightEms;
+        lines.push_back(TextLine{content.text.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin),
+                                 Point{content.origin.x + offset.x * em, content.origin.y + offset.y * em}});
+        if (end == std::wstring::npos) break;
+        begin = end + 1;
+    }
+    return lines;
+}
+
 using namespace hostapi;
 
 Shape::Shape(std::weak_ptr<Document> document, ShapeState state)

@@ -31,7 +31,21 @@ struct TextContent {
     double size = 12.0;  // points
     int alignment = 0;
     Point origin;
+    // A text of several lines holds them apart with "\n". Where each line's
+    // baseline starts, from Origin in ems of Size (Y up, in the text's own
+    // frame); a line without an entry starts one line height below the last.
+    std::vector<Point> lineStarts;
 };
+
+// How far below the one before a line without a start of its own begins, in ems.
+inline constexpr double DefaultLineHeightEms = 1.2;
+
+struct TextLine {
+    hostapi::HostString text;
+    Point start;  // baseline start, in the millimetres of Origin
+};
+// The lines of a text, each where it starts.
+std::vector<TextLine> TextLines(const TextContent& content);
 
 struct BitmapContent {
     std::string fileName;

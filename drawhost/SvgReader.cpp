@@ -28,6 +28,9 @@ struct Inherited {
     svg::Paint fill{false, Rgb{}};
     svg::Paint stroke{true, Rgb{}};
     double strokeWidth = 1.0;  // user units
+    bool visible = true;
+    // The viewport's size in user units, what percentages count from.
+    double viewportWidth = 0, viewportHeight = 0;
 };
 
 std::vector<double> Numbers(const char* text) {
@@ -50,6 +53,7 @@ public:
         root_ = root;
         if (std::strcmp(LocalName(root), "svg") != 0) Fail("it is not an SVG file (the root element is <" + std::string(root.name()) + ">)");
         Inherited inherited = RootFrame(root);
+        if (Undisplayed(root)) return;
         if (ClonesUnder(root) > MaxClones)
             Fail("it clones shapes more than " + std::to_string(static_cast<int>(MaxClones)) + " times");
         Document::ChangeScope scope(document_);
@@ -57,6 +61,7 @@ public:
         for (pugi::xml_node child : root.children()) {
             if (child.type() != pugi::node_element) continue;
             if (IsLayer(child)) {
+                if (Undisplayed(child)) continue;  // a hidden layer brings nothing, not even itself
                 if (!firstLayer || !document_.ActiveLayer()->Shapes().empty()) {
                     document_.SetActiveLayer(document_.AddLayer(svg::FromUtf8(child.attribute("inkscape:label").value())));
                 }
@@ -95,29 +100,15 @@ private:
         double widthMm = width.value_or(hasViewBox ? viewBox[2] * px : 210.0);
         double heightMm = height.value_or(hasViewBox ? viewBox[3] * px : 297.0);
         if (!(widthMm > 0) || !(heightMm > 0)) Fail("the drawing has no size");
-        double sx = hasViewBox ? widthMm / viewBox[2] : px;
-        double sy = hasViewBox ? heightMm / viewBox[3] : px;
-        double minX = hasViewBox ? viewBox[0] : 0.0, minY = hasViewBox ? viewBox[1] : 0.0;
-        std::string aspect = root.attribute("preserveAspectRatio").value();
-        if (hasViewBox && sx != sy && aspect.find("none") == std::string::npos) {
-            // A viewBox of another shape than the page is scaled evenly to
-            // fit (or, with "slice", to cover) and centred, as SVG defines.
-            const bool slice = aspect.find("slice") != std::string::npos;
-            const double scale = slice ? std::max(sx, sy) : std::min(sx, sy);
-            auto align = [&](const char* start, const char* end, double room) {
-                if (aspect.find(start) != std::string::npos) return 0.0;
-                if (aspect.find(end) != std::string::npos) return room;
-                return room / 2;
-            };
-            const double roomX = widthMm - viewBox[2] * scale, roomY = heightMm - viewBox[3] * scale;
-            minX -= align("xMin", "xMax", roomX) / scale;
-            minY -= align("YMin", "YMax", roomY) / scale;
-            sx = sy = scale;
-        }
         document_.SetPageSize(widthMm, heightMm);
         Inherited inherited;
+        const Geom::Affine toPage = hasViewBox ? svg::ViewBoxTransform(viewBox[0], viewBox[1], viewBox[2], viewBox[3], widthMm,
+                                                                       heightMm, root.attribute("preserveAspectRatio").value())
+                                               : Geom::Affine(Geom::Scale(px));
         // SVG's Y grows downwards, the document's upwards.
-        inherited.toDocument = Geom::Affine(sx, 0, 0, -sy, -minX * sx, heightMm + minY * sy);
+        inherited.toDocument = toPage * Geom::Affine(1, 0, 0, -1, 0, heightMm);
+        inherited.viewportWidth = hasViewBox ? viewBox[2] : widthMm / px;
+        inherited.viewportHeight = hasViewBox ? viewBox[3] : heightMm / px;
         return Descend(root, inherited, false);
     }
 
@@ -142,6 +133,50 @@ private:
             if (auto paint = svg::ParsePaint(*stroke)) inherited.stroke = *paint;
         if (auto width = Property(node, "stroke-width"))
             if (auto value = svg::UserLength(*width)) inherited.strokeWidth = *value;
+        if (auto visibility = Property(node, "visibility")) {
+            if (*visibility == "hidden" || *visibility == "collapse") inherited.visible = false;
+            else if (*visibility == "visible") inherited.visible = true;
+        }
+        return inherited;
+    }
+
+    // display:none takes the element and all inside it out of the drawing.
+    bool Undisplayed(const pugi::xml_node& node) const { return Property(node, "display") == "none"; }
+
+    // A length of a viewport: a percentage counts from Reference.
+    double ViewportLength(const pugi::xml_node& node, const char* name, double reference, double fallback) const {
+        std::string text = node.attribute(name).value();
+        if (!node.attribute(name)) return fallback;
+        if (auto last = text.find_last_not_of(" \t\r\n"); last != std::string::npos && text[last] == '%') {
+            auto value = svg::Number(text.substr(0, last));
+            if (!value) Fail("the attribute " + std::string(name) + " is not a number" + Where(node));
+            return *value / 100 * reference;
+        }
+        return Attribute(node, name, fallback);
+    }
+
+    // A nested <svg> places its contents in a viewport of its own, the
+    // viewBox fitted into it as on the outermost element. Empty when the
+    // viewport has no room (its contents are not drawn).
+    std::optional<Inherited> NestedViewport(const pugi::xml_node& node, Inherited inherited) const {
+        const double x = ViewportLength(node, "x", inherited.viewportWidth, 0);
+        const double y = ViewportLength(node, "y", inherited.viewportHeight, 0);
+        const double width = ViewportLength(node, "width", inherited.viewportWidth, inherited.viewportWidth);
+        const double height = ViewportLength(node, "height", inherited.viewportHeight, inherited.viewportHeight);
+        if (!(width > 0) || !(height > 0)) return std::nullopt;
+        Geom::Affine place = Geom::Translate(x, y);
+        std::vector<double> viewBox = Numbers(node.attribute("viewBox").value());
+        if (viewBox.size() == 4 && viewBox[2] > 0 && viewBox[3] > 0) {
+            place = svg::ViewBoxTransform(viewBox[0], viewBox[1], viewBox[2], viewBox[3], width, height,
+                                          node.attribute("preserveAspectRatio").value()) *
+                    place;
+            inherited.viewportWidth = viewBox[2];
+            inherited.viewportHeight = viewBox[3];
+        } else {
+            inherited.viewportWidth = width;
+            inherited.viewportHeight = height;
+        }
+        inherited.toDocument = place * inherited.toDocument;
         return inherited;
     }
 
@@ -209,10 +244,14 @@ private:
     void ReadElement(const pugi::xml_node& node, const Inherited& outer, const ShapeParent& parent) {
         if (node.type() != pugi::node_element) return;
         std::string name = LocalName(node);
-        if (NotDrawn(name.c_str())) return;
+        if (NotDrawn(name.c_str()) || Undisplayed(node)) return;
         Inherited inherited = Descend(node, outer);
 
-        if (name == "g" || name == "svg" || name == "a" || name == "switch") {
+        if (name == "svg") {
+            if (std::optional<Inherited> inner = NestedViewport(node, inherited)) ReadGroup(node, *inner, parent);
+            return;
+        }
+        if (name == "g" || name == "a" || name == "switch") {
             ReadGroup(node, inherited, parent);
             return;
         }
@@ -220,6 +259,7 @@ private:
             ReadUse(node, inherited, parent);
             return;
         }
+        if (!inherited.visible && name != "text") return;  // a text's lines may be visible on their own
         CurveData outline;
         int kind = ShapeCurve;
         if (name == "path") {
@@ -285,27 +325,121 @@ private:
         }
     }
 
+    // One line of a text as SVG places it: a run of characters from one
+    // absolute position (x or y) to the next, in user units.
+    struct SvgTextLine {
+        std::string text;
+        double x = 0, y = 0;
+    };
+
+    // A text position attribute: the first of its numbers, ems counted in
+    // the text's font size.
+    std::optional<double> TextPosition(const pugi::xml_node& node, const char* name, double emUser) const {
+        pugi::xml_attribute attribute = node.attribute(name);
+        if (!attribute) return std::nullopt;
+        std::string first = attribute.value();
+        for (char& c : first)
+            if (c == ',') c = ' ';
+        std::istringstream words(first);
+        words >> first;
+        auto value = svg::UserLength(first);
+        if (!value) Fail("the attribute " + std::string(name) + " is not a number" + Where(node));
+        char* end = nullptr;
+        std::strtod(first.c_str(), &end);
+        const std::string unit = end ? end : "";
+        if (unit == "em") return *value * emUser;
+        if (unit == "ex") return *value * emUser / 2;
+        return *value;
+    }
+
+    // Starts a line where Node puts one (an x or a y of its own), and moves
+    // the pen by its dx and dy.
+    void PlaceLine(const pugi::xml_node& node, double emUser, std::vector<SvgTextLine>& lines, double& penY) const {
+        std::optional<double> x = TextPosition(node, "x", emUser), y = TextPosition(node, "y", emUser);
+        const double dx = TextPosition(node, "dx", emUser).value_or(0.0);
+        const double dy = TextPosition(node, "dy", emUser).value_or(0.0);
+        if (lines.empty() || x || y) {
+            const double lineX = x.value_or(lines.empty() ? 0.0 : lines.back().x) + dx;
+            penY = y.value_or(penY) + dy;
+            lines.push_back(SvgTextLine{"", lineX, penY});
+        } else {
+            penY += dy;  // a shift within the line moves the lines after it
+        }
+    }
+
+    void CollectLines(const pugi::xml_node& node, bool visible, double emUser, std::vector<SvgTextLine>& lines,
+                      double& penY) const {
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+                if (visible) lines.back().text += child.value();
+                continue;
+            }
+            if (child.type() != pugi::node_element || std::strcmp(LocalName(child), "tspan") != 0) continue;
+            if (Undisplayed(child)) continue;
+            bool childVisible = visible;
+            if (auto visibility = Property(child, "visibility")) {
+                if (*visibility == "hidden" || *visibility == "collapse") childVisible = false;
+                else if (*visibility == "visible") childVisible = true;
+            }
+            PlaceLine(child, emUser, lines, penY);
+            CollectLines(child, childVisible, emUser, lines, penY);
+        }
+    }
+
+    // Line breaks and tabs in the file are spaces; unless space is kept,
+    // runs of spaces are one and a line's ends are trimmed.
+    static std::string Spaced(const std::string& text, bool preserve) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+            if (!preserve && c == ' ' && (out.empty() || out.back() == ' ')) continue;
+            out += c;
+        }
+        if (!preserve && !out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    }
+
     void ReadText(const pugi::xml_node& node, const Inherited& inherited, const ShapeParent& parent) {
-        auto content = std::make_shared<TextContent>();
-        content->text = svg::FromUtf8(node.text().get());
-        if (content->text.empty()) content->text = svg::FromUtf8(node.child_value("tspan"));
-        if (content->text.empty()) return;
-        content->font = svg::FromUtf8(Property(node, "font-family").value_or("sans-serif"));
         // Font sizes count in user units (a pixel is one user unit).
         const double px = 25.4 / 96;
         double sizeUser = svg::LengthMm(Property(node, "font-size").value_or("16")).value_or(16 * px) / px;
         double sizeMm = sizeUser * std::sqrt(std::fabs(inherited.toDocument.det()));
+
+        std::vector<SvgTextLine> lines;
+        double penY = 0;
+        PlaceLine(node, sizeUser, lines, penY);
+        CollectLines(node, inherited.visible, sizeUser, lines, penY);
+        const bool preserve = std::strcmp(node.attribute("xml:space").value(), "preserve") == 0;
+        for (SvgTextLine& line : lines) line.text = Spaced(line.text, preserve);
+        std::erase_if(lines, [](const SvgTextLine& line) { return line.text.empty(); });
+        if (lines.empty()) return;
+
+        auto content = std::make_shared<TextContent>();
+        for (const SvgTextLine& line : lines) {
+            if (!content->text.empty()) content->text += L'\n';
+            content->text += svg::FromUtf8(line.text);
+        }
+        content->font = svg::FromUtf8(Property(node, "font-family").value_or("sans-serif"));
         content->size = sizeMm * 72 / 25.4;
-        Geom::Point origin = Geom::Point(Attribute(node, "x"), Attribute(node, "y")) * inherited.toDocument;
+        Geom::Point origin = Geom::Point(lines.front().x, lines.front().y) * inherited.toDocument;
         content->origin = Point{origin[Geom::X], origin[Geom::Y]};
+        if (lines.size() > 1 && sizeUser > 0) {
+            // In ems, Y up as in the document.
+            for (const SvgTextLine& line : lines)
+                content->lineStarts.push_back(
+                    Point{(line.x - lines.front().x) / sizeUser, (lines.front().y - line.y) / sizeUser});
+        }
         content->alignment = node.attribute("drawhost:alignment").as_int(0);
         Inherited frame = inherited;
         std::optional<CurveData> outline = SavedOutline(node);
         if (!outline) {
-            // A box for the text: about half an em per character.
-            double width = 0.55 * sizeMm * static_cast<double>(content->text.size());
-            outline = RectangleOutline(content->origin.x, content->origin.y - 0.2 * sizeMm, content->origin.x + width,
-                                       content->origin.y + 0.8 * sizeMm);
+            // A box for each line: about half an em per character.
+            Box box;
+            for (const TextLine& line : TextLines(*content)) {
+                const double width = 0.55 * sizeMm * static_cast<double>(line.text.size());
+                box.Add(Box{line.start.x, line.start.y - 0.2 * sizeMm, line.start.x + width, line.start.y + 0.8 * sizeMm});
+            }
+            outline = RectangleOutline(box.left, box.bottom, box.right, box.top);
             frame.toDocument = Geom::identity();
         }
         ShapeState state = StateFor(node, frame, ShapeText, std::move(*outline));
@@ -366,10 +500,11 @@ private:
         placed.toDocument = Geom::Translate(Attribute(node, "x"), Attribute(node, "y")) * inherited.toDocument;
         SiblingList& siblings = document_.ChildrenOf(parent);
         const std::size_t before = siblings.size();
-        if (std::strcmp(LocalName(target), "symbol") == 0)
-            ReadGroup(target, Descend(target, placed), parent);
-        else
+        if (std::strcmp(LocalName(target), "symbol") == 0) {
+            if (!Undisplayed(target)) ReadGroup(target, Descend(target, placed), parent);
+        } else {
             ReadElement(target, placed, parent);
+        }
         expanding_.pop_back();
         // A clone named in its own right keeps that name, else the original's.
         const char* label = node.attribute("inkscape:label").value();

@@ -156,6 +156,24 @@ Geom::Affine ParseTransform(const std::string& text) {
     return result;
 }
 
+Geom::Affine ViewBoxTransform(double minX, double minY, double boxWidth, double boxHeight, double width,
+                              double height, const std::string& aspect) {
+    double sx = width / boxWidth, sy = height / boxHeight;
+    if (sx != sy && aspect.find("none") == std::string::npos) {
+        const bool slice = aspect.find("slice") != std::string::npos;
+        const double scale = slice ? std::max(sx, sy) : std::min(sx, sy);
+        auto align = [&](const char* start, const char* end, double room) {
+            if (aspect.find(start) != std::string::npos) return 0.0;
+            if (aspect.find(end) != std::string::npos) return room;
+            return room / 2;
+        };
+        minX -= align("xMin", "xMax", width - boxWidth * scale) / scale;
+        minY -= align("YMin", "YMax", height - boxHeight * scale) / scale;
+        sx = sy = scale;
+    }
+    return Geom::Affine(sx, 0, 0, sy, -minX * sx, -minY * sy);
+}
+
 std::optional<std::string> StyleProperty(const std::string& style, const std::string& property) {
     std::size_t position = 0;
     while (position < style.size()) {

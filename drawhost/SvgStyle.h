@@ -31,6 +31,12 @@ std::optional<Paint> ParsePaint(const std::string& text);
 // A transform attribute; raises std::invalid_argument when it cannot be read.
 Geom::Affine ParseTransform(const std::string& text);
 
+// Maps a viewBox (its corner, width and height, both above 0) onto a
+// viewport of Width by Height at the origin, both Y down, as
+// preserveAspectRatio asks: by default scaled evenly to fit and centred.
+Geom::Affine ViewBoxTransform(double minX, double minY, double boxWidth, double boxHeight, double width,
+                              double height, const std::string& preserveAspectRatio);
+
 // The value of Property from a style attribute ("a:b;c:d"), if present.
 std::optional<std::string> StyleProperty(const std::string& style, const std::string& property);
 

@@ -118,7 +118,26 @@ private:
             text.append_attribute("drawhost:alignment") = content.alignment;
             // The drawn outline (glyphs or box) as this host made it.
             text.append_attribute("drawhost:outline") = PathData(*state.outline).c_str();
-            text.text().set(svg::ToUtf8(content.text).c_str());
+            const std::vector<TextLine> lines = TextLines(content);
+            for (const TextLine& line : lines) {
+                // Readers fold spaces otherwise.
+                if (line.text.find(L"  ") != std::wstring::npos || line.text.find(L'\t') != std::wstring::npos ||
+                    (!line.text.empty() && (line.text.front() == L' ' || line.text.back() == L' '))) {
+                    text.append_attribute("xml:space") = "preserve";
+                    break;
+                }
+            }
+            if (lines.size() == 1) {
+                text.text().set(svg::ToUtf8(content.text).c_str());
+                return;
+            }
+            // Each line at its own place, so other programs show them apart.
+            for (const TextLine& line : lines) {
+                pugi::xml_node span = text.append_child("tspan");
+                span.append_attribute("x") = svg::FormatNumber(line.start.x).c_str();
+                span.append_attribute("y") = svg::FormatNumber(document_.PageHeight() - line.start.y).c_str();
+                span.text().set(svg::ToUtf8(line.text).c_str());
+            }
             return;
         }
         pugi::xml_node path = parent.append_child("path");

@@ -326,5 +326,206 @@ TEST(Svg, UnreadableFilesGiveAClearErrorNamingTheFile) {
     EXPECT_TRUE(app->Documents().empty());
 }
 
+// The names of every shape at every depth, in order, comma-separated.
+std::wstring Labels(Document& document) {
+    IVGShapeRangePtr all = document.SearchShapesGet()->SearchAll(L"", 0, -1, L"");
+    std::wstring labels;
+    for (int i = 1; i <= all->CountGet(); ++i) labels += (i > 1 ? L"," : L"") + all->ItemAt(i)->LabelGet();
+    return labels;
+}
+
+TEST(Svg, HiddenElementsAndLayersBringNoShapes) {
+    struct Case {
+        const char* body;
+        const wchar_t* labels;
+        const wchar_t* layers;
+    } cases[] = {
+        {"<rect id='gone' display='none' width='1' height='1'/><rect id='kept' width='1' height='1'/>", L"kept",
+         L"Layer 1"},
+        {"<g id='g' style='fill:red;display:none'><rect id='a' width='1' height='1'/>"
+         "<g id='inner'><rect id='b' display='inline' width='1' height='1'/></g></g>"
+         "<rect id='kept' width='1' height='1'/>",
+         L"kept", L"Layer 1"},
+        // A hidden layer of a common editor: neither it nor its shapes come in.
+        {"<g inkscape:groupmode='layer' inkscape:label='Sketch' style='display:none'>"
+         "<rect id='a' width='1' height='1'/></g>"
+         "<g inkscape:groupmode='layer' inkscape:label='Stones'><rect id='b' width='1' height='1'/></g>"
+         "<g inkscape:groupmode='layer' inkscape:label='Notes' style='display : none'>"
+         "<g><rect id='c' width='1' height='1'/></g></g>",
+         L"b", L"Stones"},
+        // Visibility is inherited, and a member may show itself again.
+        {"<g id='g' visibility='hidden'><rect id='a' width='1' height='1'/>"
+         "<rect id='b' style='visibility:visible' width='1' height='1'/></g>"
+         "<circle id='c' r='1' visibility='collapse'/><g id='empty' style='visibility:hidden'>"
+         "<rect id='d' width='1' height='1'/></g>",
+         L"g,b", L"Layer 1"},
+        {"<defs><rect id='hiddenSource' display='none' width='1' height='1'/>"
+         "<rect id='source' width='1' height='1'/></defs>"
+         "<use href='#hiddenSource'/><use href='#source' display='none'/><use href='#source' visibility='hidden'/>"
+         "<use href='#source' x='2'/>",
+         L"source", L"Layer 1"},
+        {"<text id='note' x='1' y='5' font-size='2'>Shown<tspan display='none'> gone</tspan>"
+         "<tspan visibility='hidden'> hidden</tspan></text><text id='secret' x='1' y='9' visibility='hidden'>x</text>",
+         L"note", L"Layer 1"},
+    };
+    auto app = Application::Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        auto document = app->NewDocument();
+        document->ActiveLayer()->SetName(L"Layer 1");
+        ReadSvgText(std::string("<svg xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'"
+                                " width='10mm' height='10mm' viewBox='0 0 10 10'>") +
+                        c.body + "</svg>",
+                    *document);
+        EXPECT_EQ(Labels(*document), c.labels);
+        std::wstring layers;
+        for (const auto& layer : document->Layers()) layers += (layers.empty() ? L"" : L",") + layer->Name();
+        EXPECT_EQ(layers, c.layers);
+    }
+    auto document = app->NewDocument();
+    ReadSvgText("<svg width='10mm' height='10mm'><text x='1' y='5'>Shown<tspan display='none'> gone</tspan>"
+                "<tspan visibility='hidden'> hidden</tspan>!</text></svg>",
+                *document);
+    auto text = AsModelShape(document->SearchShapesGet()->ItemAt(1))->State().text;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, L"Shown!");
+}
+
+TEST(Svg, NestedViewportsPlaceTheirContents) {
+    struct Case {
+        const char* body;
+        double left, bottom, right, top;  // of the one shape; all zero: nothing drawn
+    } cases[] = {
+        {"<svg x='10' y='20' width='40' height='20' viewBox='0 0 4 2'><rect width='4' height='2'/></svg>", 10, 60, 50,
+         80},
+        // A square viewBox in a wide viewport: scaled evenly and centred, or as asked.
+        {"<svg width='40' height='20' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>", 10, 80, 30, 100},
+        {"<svg width='40' height='20' viewBox='0 0 10 10' preserveAspectRatio='xMaxYMid'><rect width='10' height='10'/>"
+         "</svg>",
+         20, 80, 40, 100},
+        {"<svg width='40' height='20' viewBox='0 0 10 10' preserveAspectRatio='xMinYMin slice'>"
+         "<rect width='10' height='10'/></svg>",
+         0, 60, 40, 100},
+        {"<svg width='40' height='20' viewBox='0 0 10 10' preserveAspectRatio='none'><rect width='10' height='10'/>"
+         "</svg>",
+         0, 80, 40, 100},
+        // Percentages count from the viewport around; without a viewBox only the place moves.
+        {"<svg x='50%' width='50%' height='50%' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>", 50, 50, 100,
+         100},
+        {"<svg x='5' y='5'><rect x='1' y='1' width='2' height='3'/></svg>", 6, 91, 8, 94},
+        // Viewports inside viewports; an inner one without a size fills the outer.
+        {"<g transform='translate(10,10)'><svg width='20' height='20' viewBox='0 0 2 2'>"
+         "<svg x='1' y='1'><rect width='1' height='1'/></svg></svg></g>",
+         20, 70, 30, 80},
+        {"<svg width='0' height='20'><rect width='10' height='10'/></svg>", 0, 0, 0, 0},
+    };
+    auto app = Application::Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        auto document = app->NewDocument();
+        ReadSvgText(std::string("<svg width='100mm' height='100mm' viewBox='0 0 100 100'>") + c.body + "</svg>",
+                    *document);
+        if (c.right == 0) {
+            EXPECT_EQ(document->SearchShapesGet()->CountGet(), 0);
+            continue;
+        }
+        ASSERT_EQ(document->SearchShapesGet()->CountGet(), 1);
+        IVGShapePtr shape = document->SearchShapesGet()->ItemAt(1);
+        EXPECT_NEAR(shape->BoundsLeftGet(), c.left, 1e-9);
+        EXPECT_NEAR(shape->BoundsBottomGet(), c.bottom, 1e-9);
+        EXPECT_NEAR(shape->BoundsRightGet(), c.right, 1e-9);
+        EXPECT_NEAR(shape->BoundsTopGet(), c.top, 1e-9);
+    }
+}
+
+TEST(Svg, EveryLineOfATextIsReadAtItsPlace) {
+    struct Line {
+        const wchar_t* text;
+        double x, y;  // baseline start in document millimetres
+    };
+    struct Case {
+        const char* svg;
+        std::vector<Line> lines;
+    } cases[] = {
+        // A common editor's lines, pretty-printed, one of them empty.
+        {"<text x='10' y='20' style='font-size:4px' xml:space='preserve'>\n"
+         "  <tspan sodipodi:role='line' x='10' y='20'>First</tspan>\n"
+         "  <tspan sodipodi:role='line' x='10' y='25'></tspan>\n"
+         "  <tspan sodipodi:role='line' x='12' y='30'>Third  line</tspan>\n</text>",
+         {{L"First", 10, 80}, {L"Third  line", 12, 70}}},
+        // Lines by dy in ems; pieces without a place of their own join their line.
+        {"<text x='10' y='20' font-size='4'>One <tspan dx='1' font-weight='bold'>two</tspan>"
+         "<tspan x='10' dy='1.5em'>  Three\n   four </tspan><tspan x='15' dy='5' dx='-1'>Five</tspan></text>",
+         {{L"One two", 10, 80}, {L"Three four", 10, 74}, {L"Five", 14, 69}}},
+        {"<text x='10' y='20' font-size='4'>Single</text>", {{L"Single", 10, 80}}},
+    };
+    auto app = Application::Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg);
+        auto document = app->NewDocument();
+        ReadSvgText(std::string("<svg xmlns:sodipodi='http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd'"
+                                " width='100mm' height='100mm' viewBox='0 0 100 100'>") +
+                        c.svg + "</svg>",
+                    *document);
+        ASSERT_EQ(document->SearchShapesGet()->CountGet(), 1);
+        IVGShapePtr shape = document->SearchShapesGet()->ItemAt(1);
+        const ShapeState& state = AsModelShape(shape)->State();
+        ASSERT_NE(state.text, nullptr);
+        const std::vector<TextLine> lines = TextLines(*state.text);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        double right = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lines[i].text, c.lines[i].text);
+            EXPECT_NEAR(lines[i].start.x, c.lines[i].x, 1e-9);
+            EXPECT_NEAR(lines[i].start.y, c.lines[i].y, 1e-9);
+            right = std::max(right, c.lines[i].x + 0.55 * 4 * std::wcslen(c.lines[i].text));
+        }
+        // The box holds every line: from above the first to below the last.
+        EXPECT_NEAR(shape->BoundsTopGet(), c.lines.front().y + 0.8 * 4, 1e-9);
+        EXPECT_NEAR(shape->BoundsBottomGet(), c.lines.back().y - 0.2 * 4, 1e-9);
+        EXPECT_NEAR(shape->BoundsRightGet(), right, 1e-9);
+    }
+}
+
+TEST(Svg, ATextOfSeveralLinesKeepsThemApartAsCurvesAndWhenSaved) {
+    auto app = Application::Create();
+    auto document = app->NewDocument();
+    document->MeasureUnitSet(UnitMillimetre);
+    const double em = 36 * 25.4 / 72;
+    IVGShapePtr both = document->ActiveLayer()->NewText(10, 50, L"Ab\nWide line", 2057, -1, L"DejaVu Sans", 36, 0, 0, 0, 1);
+    IVGShapePtr first = document->ActiveLayer()->NewText(10, 50, L"Ab", 2057, -1, L"DejaVu Sans", 36, 0, 0, 0, 1);
+    IVGShapePtr second = document->ActiveLayer()->NewText(10, 50 - DefaultLineHeightEms * em, L"Wide line", 2057, -1,
+                                                          L"DejaVu Sans", 36, 0, 0, 0, 1);
+    auto expectSameBounds = [](const IVGShapePtr& shape, double left, double bottom, double right, double top) {
+        EXPECT_NEAR(shape->BoundsLeftGet(), left, 1e-6);
+        EXPECT_NEAR(shape->BoundsBottomGet(), bottom, 1e-6);
+        EXPECT_NEAR(shape->BoundsRightGet(), right, 1e-6);
+        EXPECT_NEAR(shape->BoundsTopGet(), top, 1e-6);
+    };
+    // The box spans both lines, as two texts of one line each would.
+    expectSameBounds(both, 10, second->BoundsBottomGet(), second->BoundsRightGet(), first->BoundsTopGet());
+
+    glimra::test::TempDir temp;
+    std::string saved = (temp / "lines.svg").string();
+    WriteSvgFile(*document, saved);
+    auto reopened = app->OpenSvg(saved);
+    ASSERT_EQ(reopened->SearchShapesGet()->CountGet(), 3);
+    IVGShapePtr again = reopened->SearchShapesGet()->ItemAt(1);
+    const auto text = AsModelShape(again)->State().text;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, L"Ab\nWide line");
+    const std::vector<TextLine> lines = TextLines(*text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[1].start.x, 10, 1e-9);
+    EXPECT_NEAR(lines[1].start.y, 50 - DefaultLineHeightEms * em, 1e-9);
+
+    // As curves, each line's glyphs stay where that line was.
+    for (const IVGShapePtr& shape : {both, first, second, again}) shape->TurnIntoCurve();
+    expectSameBounds(both, first->BoundsLeftGet(), second->BoundsBottomGet(),
+                     std::max(first->BoundsRightGet(), second->BoundsRightGet()), first->BoundsTopGet());
+    expectSameBounds(again, both->BoundsLeftGet(), both->BoundsBottomGet(), both->BoundsRightGet(), both->BoundsTopGet());
+}
+
 }  // namespace
 }  // namespace glimra::drawhost::test
