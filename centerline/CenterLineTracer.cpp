@@ -184,11 +184,6 @@ bool CenterLineTracer::IsEndPoint(const std::vector<uint8_t>& grid, int row, int
     return false;
 }
 
-int CenterLineTracer::CellDistSqr(const Cell& a, const Cell& b) {
-    const int dr = a.row - b.row, dc = a.col - b.col;
-    return dr * dr + dc * dc;
-}
-
 double CenterLineTracer::CellDist(const Cell& a, const Cell& b) { return std::sqrt(static_cast<double>(CellDistSqr(a, b))); }
 
 namespace {

@@ -192,7 +192,10 @@ public:
     bool IsEndPoint(const std::vector<uint8_t>& grid, int row, int col) const;
 
     // Raster geometry.
-    static int CellDistSqr(const Cell& a, const Cell& b);
+    static int CellDistSqr(const Cell& a, const Cell& b) {
+        const int dr = a.row - b.row, dc = a.col - b.col;
+        return dr * dr + dc * dc;
+    }
     static double CellDist(const Cell& a, const Cell& b);
     bool IsSegmentInside(const Cell& a, const Cell& b) const;
     bool IsCircleInside(const Cell& c, double radius) const;

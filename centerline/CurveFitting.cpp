@@ -1,6 +1,7 @@
 // Stages 15 to 17: resampling the lines, fitting cubic pieces and chaining
 // them into paths.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -71,10 +72,14 @@ void CenterLineTracer::ResampleLines() {
 
 namespace {
 
-bool InvertGaussJordan(std::vector<std::vector<double>>& m, std::vector<std::vector<double>>& inv) {
-    const size_t k = m.size();
-    inv.assign(k, std::vector<double>(k, 0));
-    for (size_t i = 0; i < k; ++i) inv[i][i] = 1;
+// At most the four Bernstein weights of a cubic; fixed size keeps the many
+// trial fits of stage 16 free of allocations.
+using Weights = std::array<double, 4>;
+using Matrix = std::array<Weights, 4>;
+
+bool InvertGaussJordan(Matrix& m, Matrix& inv, size_t k) {
+    for (size_t i = 0; i < k; ++i)
+        for (size_t c = 0; c < k; ++c) inv[i][c] = i == c ? 1 : 0;
     for (size_t i = 0; i < k; ++i) {
         size_t pivotRow = i;
         for (size_t r = i + 1; r < k; ++r)
@@ -99,9 +104,9 @@ bool InvertGaussJordan(std::vector<std::vector<double>>& m, std::vector<std::vec
     return true;
 }
 
-std::vector<double> Bernstein(int order, double t) {
+Weights Bernstein(int order, double t) {
     const double s = 1 - t;
-    if (order == 2) return {s * s, 2 * t * s, t * t};
+    if (order == 2) return {s * s, 2 * t * s, t * t, 0};
     return {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
 }
 
@@ -120,41 +125,42 @@ bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vec
     }
     poly.PolyOrder = std::min(poly.PolyOrder, n - 1);
     const int order = poly.PolyOrder;
-    std::vector<int> samples;
-    if (order == 1) {
-        samples = pts;
-    } else {
-        samples.assign(n, pts.front());
-        samples.insert(samples.end(), pts.begin(), pts.end());
-        samples.insert(samples.end(), n, pts.back());
-    }
-    const int m = static_cast<int>(samples.size());
+    // The curve's samples: the run itself, or for a curve the run with its
+    // first point repeated n times in front and its last n times behind.
+    const int repeats = order == 1 ? 0 : n;
+    const int m = n + 2 * repeats;
+    auto sample = [&](int j) -> const Cell& {
+        if (j < repeats) return cells[pts.front()];
+        if (j >= repeats + n) return cells[pts.back()];
+        return cells[pts[j - repeats]];
+    };
     std::vector<double> cumulative(m, 0);
-    for (int i = 1; i < m; ++i) cumulative[i] = cumulative[i - 1] + CellDist(cells[samples[i - 1]], cells[samples[i]]);
+    for (int i = 1; i < m; ++i) cumulative[i] = cumulative[i - 1] + CellDist(sample(i - 1), sample(i));
     const double total = cumulative[m - 1];
     if (!(total > 0)) return false;  // every point on one cell: nothing to fit
 
     if (order >= 2) {
         const int k = order + 1;
-        std::vector<std::vector<double>> design(m, std::vector<double>(k, 0));
+        std::vector<Weights> design(m, Weights{});
         design[0][0] = 1;
         design[m - 1][k - 1] = 1;
         for (int i = 1; i < m - 1; ++i) design[i] = Bernstein(order, cumulative[i] / total);
-        std::vector<std::vector<double>> normal(k, std::vector<double>(k, 0)), inverse;
+        Matrix normal{}, inverse{};
         for (int r = 0; r < k; ++r)
             for (int c = 0; c < k; ++c)
                 for (int j = 0; j < m; ++j) normal[r][c] += design[j][r] * design[j][c];
-        if (!InvertGaussJordan(normal, inverse)) return false;
-        std::vector<BezierPoint> controls;
+        if (!InvertGaussJordan(normal, inverse, static_cast<size_t>(k))) return false;
+        BezierPoint controls[2];
         for (int q = 1; q <= k - 2; ++q) {
             double row = 0, col = 0;
             for (int j = 0; j < m; ++j) {
                 double b = 0;
                 for (int c = 0; c < k; ++c) b += inverse[q][c] * design[j][c];
-                row += b * cells[samples[j]].row;
-                col += b * cells[samples[j]].col;
+                const Cell& p = sample(j);
+                row += b * p.row;
+                col += b * p.col;
             }
-            controls.push_back(BezierPoint{col, row});
+            controls[q - 1] = BezierPoint{col, row};
         }
         poly.cp1 = controls[0];
         if (order == 3) poly.cp2 = controls[1];
@@ -216,6 +222,11 @@ void CenterLineTracer::FitPolynomials() {
         bool ok = false;
         Polynomial fit;
         std::vector<int> run;
+        // Two straight pieces meeting at a junction only merge straight; the
+        // pieces do not change while their pair is listed, so this is fitted once.
+        bool straightOnly = false;
+        bool straightOk = false;
+        Polynomial straight;
     };
     auto fitPair = [&](int a, int b) {
         PairFit entry;
@@ -241,6 +252,11 @@ void CenterLineTracer::FitPolynomials() {
         if (!FitPolynomial(run, SkelPoints, trial)) return entry;
         entry.ok = true;
         entry.fit = trial;
+        if (kindOfPoint(shared) == KindLinkedJunction && pa.PolyOrder == 1 && pb.PolyOrder == 1) {
+            entry.straightOnly = true;
+            entry.straight.PolyOrder = 1;
+            entry.straightOk = FitPolynomial(run, SkelPoints, entry.straight) && withinLimits(entry.straight);
+        }
         entry.run = std::move(run);
         return entry;
     };
@@ -285,23 +301,13 @@ void CenterLineTracer::FitPolynomials() {
         for (const auto& [pair, candidate] : pairs) {
             if (!candidate.ok) continue;
             const auto [a, b] = pair;
-            const Polynomial& pa = Polys[a];
-            const Polynomial& pb = Polys[b];
-            const int shared = (pa.p1 == pb.p1 || pa.p1 == pb.p2) ? pa.p1 : pa.p2;
+            if (candidate.straightOnly && !candidate.straightOk) continue;
             const bool competes = bestA == -1 || (candidate.fit.err_all < bestFit.err_all &&
                                                    candidate.fit.err_max < bestFit.err_max);
-            Polynomial fit = candidate.fit;
-            if (kindOfPoint(shared) == KindLinkedJunction && pa.PolyOrder == 1 && pb.PolyOrder == 1) {
-                // Two straight pieces meeting at a junction only merge straight.
-                Polynomial straight;
-                straight.PolyOrder = 1;
-                if (!FitPolynomial(candidate.run, SkelPoints, straight) || !withinLimits(straight)) continue;
-                fit = straight;
-            }
             if (competes) {
                 bestA = a;
                 bestB = b;
-                bestFit = fit;
+                bestFit = candidate.straightOnly ? candidate.straight : candidate.fit;
                 bestRun = &candidate.run;
             }
         }

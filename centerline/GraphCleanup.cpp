@@ -205,6 +205,13 @@ void CenterLineTracer::MergeJunctions() {
                                static_cast<int>(std::trunc((junctions[j].at.col + junctions[k].at.col) / 2.0))};
         junctions[j].degree += junctions[k].degree;
     };
+    // A junction's reach changes only when it takes part in a merge.
+    auto reachOf = [&](const Junction& x) {
+        const double r = InscribedRadius(x.at);
+        return x.degree >= 4 ? r * 0.3 : r;
+    };
+    std::vector<double> reachAt(jc);
+    for (int j = 0; j < jc; ++j) reachAt[j] = reachOf(junctions[j]);
     for (;;) {
         int bestJ = -1, bestK = -1;
         double bestDist = 0;
@@ -212,11 +219,7 @@ void CenterLineTracer::MergeJunctions() {
             if (junctions[j].state == 0) continue;
             for (int k = j + 1; k < jc; ++k) {
                 if (junctions[k].state == 0) continue;
-                auto reachOf = [&](const Junction& x) {
-                    const double r = InscribedRadius(x.at);
-                    return x.degree >= 4 ? r * 0.3 : r;
-                };
-                double reach = reachOf(junctions[j]) + reachOf(junctions[k]);
+                double reach = reachAt[j] + reachAt[k];
                 if (junctions[j].state == 2 || junctions[k].state == 2) reach *= 0.75;
                 const double dist = CellDist(junctions[j].at, junctions[k].at);
                 if (0.9 * reach >= dist && (bestJ == -1 || dist < bestDist)) {
@@ -228,6 +231,7 @@ void CenterLineTracer::MergeJunctions() {
         }
         if (bestJ == -1) break;
         merge(bestJ, bestK);
+        reachAt[bestJ] = reachOf(junctions[bestJ]);
     }
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = std::max(std::abs(b.row - a.row), std::abs(b.col - a.col));

@@ -1,5 +1,6 @@
 // Stages 0 to 4: drawing the group into the raster and thinning it.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -94,6 +95,35 @@ void CenterLineTracer::FindCellBox() {
         }
 }
 
+namespace {
+
+// Bits of a 3 x 3 neighbourhood, row by row from the upper left cell.
+constexpr uint16_t NeighbourhoodBit(int r, int c) { return static_cast<uint16_t>(1u << (r * 3 + c)); }
+
+struct EndTemplate {
+    uint16_t ones;   // cells that must equal 1
+    uint16_t zeros;  // cells that must be 0 (or outside the box)
+};
+
+// The end-point templates, in the order they are tried.
+constexpr std::array<EndTemplate, 6> MakeEndTemplates() {
+    constexpr int Templates[6][3][3] = {
+        {{0, 2, 2}, {0, 1, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 1, 2}, {0, 0, 2}}, {{0, 0, 0}, {0, 1, 0}, {2, 2, 0}},
+        {{2, 2, 0}, {0, 1, 0}, {0, 0, 0}}, {{0, 0, 2}, {0, 1, 2}, {0, 0, 0}}, {{0, 0, 0}, {0, 1, 0}, {0, 2, 2}},
+    };
+    std::array<EndTemplate, 6> out{};
+    for (int t = 0; t < 6; ++t)
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                if (Templates[t][r][c] == 1) out[t].ones |= NeighbourhoodBit(r, c);
+                if (Templates[t][r][c] == 0) out[t].zeros |= NeighbourhoodBit(r, c);
+            }
+    return out;
+}
+constexpr std::array<EndTemplate, 6> EndTemplates = MakeEndTemplates();
+
+}  // namespace
+
 void CenterLineTracer::ThinRaster() {
     // A pass decides on the grid as it stood at its start and then clears, so
     // one work grid serves as both A and B. Only cells with an edge neighbour
@@ -101,66 +131,90 @@ void CenterLineTracer::ThinRaster() {
     // four set edge neighbours has no neighbour touching all of them, and every
     // end-point template wants the left neighbour 0), so each pass looks at
     // that frontier only; it moves inward as cells go.
-    const size_t size = GridRaster.size();
-    std::vector<uint8_t> g(size, 0);
-    auto at = [&](int row, int col) -> int { return InGrid(row, col) ? g[Index(row, col)] : 0; };
-    static constexpr int Edge[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+    //
+    // The work grid holds the box only, with a border of two empty cells, so
+    // that every read of the tests below (at most two cells from a box cell)
+    // is a plain array read and "outside the box" reads as 0.
+    if (CellBox.minrow < 0 || CellBox.mincol < 0 || CellBox.maxrow < CellBox.minrow ||
+        CellBox.maxcol < CellBox.mincol)
+        return;
+    const int boxRows = CellBox.maxrow - CellBox.minrow + 1, boxCols = CellBox.maxcol - CellBox.mincol + 1;
+    const int stride = boxCols + 4;
+    std::vector<uint8_t> g(static_cast<size_t>(boxRows + 4) * stride, 0);
+    auto workIndex = [&](int row, int col) {
+        return static_cast<int>((row - CellBox.minrow + 2) * stride + (col - CellBox.mincol + 2));
+    };
+    const int edge[4] = {-stride, -1, 1, stride};
     // Removable: some neighbour n has four set edge neighbours, and each edge
     // neighbour of the cell is n, touches n, or is empty (0 or outside the
     // box). Spelled out per n: an edge neighbour n needs the opposite edge
     // neighbour empty, a corner n the two edge neighbours away from it.
-    auto isRemovable = [&](int row, int col) {
-        if (at(row, col) != 1) return false;
-        auto empty = [&](int r, int c) { return !InCellBox(r, c) || at(r, c) == 0; };
-        auto interior = [&](int r, int c) { return CountNeighbours4(g, r, c) == 4; };
-        const bool eU = empty(row - 1, col), eD = empty(row + 1, col);
-        const bool eL = empty(row, col - 1), eR = empty(row, col + 1);
-        return (eD && interior(row - 1, col)) || (eU && interior(row + 1, col)) || (eR && interior(row, col - 1)) ||
-               (eL && interior(row, col + 1)) || (eR && eD && interior(row - 1, col - 1)) ||
-               (eL && eD && interior(row - 1, col + 1)) || (eR && eU && interior(row + 1, col - 1)) ||
-               (eL && eU && interior(row + 1, col + 1));
+    auto isRemovable = [&](int i) {
+        if (g[i] != 1) return false;
+        auto interior = [&](int n) {
+            return (g[n - stride] & 3) + (g[n - 1] & 3) + (g[n + 1] & 3) + (g[n + stride] & 3) == 4;
+        };
+        const bool eU = g[i - stride] == 0, eD = g[i + stride] == 0;
+        const bool eL = g[i - 1] == 0, eR = g[i + 1] == 0;
+        return (eD && interior(i - stride)) || (eU && interior(i + stride)) || (eR && interior(i - 1)) ||
+               (eL && interior(i + 1)) || (eR && eD && interior(i - stride - 1)) ||
+               (eL && eD && interior(i - stride + 1)) || (eR && eU && interior(i + stride - 1)) ||
+               (eL && eU && interior(i + stride + 1));
     };
-    auto onFrontier = [&](int row, int col) {
-        if (at(row, col) != 1) return false;
-        for (const auto& q : Edge) {
-            const int r = row + q[0], c = col + q[1];
-            if (!InCellBox(r, c) || at(r, c) == 0) return true;
-        }
+    // The same test as IsEndPoint, on the work grid.
+    auto isEndPoint = [&](int i) {
+        if ((g[i] & 3) == 0) return true;
+        uint16_t ones = 0, zeros = 0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const int v = g[i + (r - 1) * stride + (c - 1)] & 3;
+                if (v == 1) ones |= NeighbourhoodBit(r, c);
+                if (v == 0) zeros |= NeighbourhoodBit(r, c);
+            }
+        for (const EndTemplate& t : EndTemplates)
+            if ((ones & t.ones) == t.ones && (zeros & t.zeros) == t.zeros) return true;
         return false;
     };
-    std::vector<Cell> frontier;
-    std::vector<uint8_t> marked(size, 0);
+    auto onFrontier = [&](int i) {
+        if (g[i] != 1) return false;
+        for (int q : edge)
+            if (g[i + q] == 0) return true;
+        return false;
+    };
+    std::vector<int> frontier;
+    std::vector<uint8_t> marked(g.size(), 0);
     auto startFrom = [&](const std::vector<uint8_t>& source) {
         for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-            for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col) g[Index(row, col)] = source[Index(row, col)];
+            for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
+                g[workIndex(row, col)] = InGrid(row, col) ? source[Index(row, col)] : 0;
         frontier.clear();
         for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
             for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-                if (onFrontier(row, col)) frontier.push_back(Cell{row, col});
+                if (onFrontier(workIndex(row, col))) frontier.push_back(workIndex(row, col));
     };
     // Clears the cells and moves the frontier onto their set edge neighbours.
-    auto clearCells = [&](const std::vector<Cell>& cells) {
+    std::vector<int> next;
+    auto clearCells = [&](const std::vector<int>& cells) {
         if (cells.empty()) return;
-        for (const Cell& c : cells) g[Index(c.row, c.col)] = 0;
-        std::vector<Cell> next;
-        auto keep = [&](int row, int col) {
-            if (!InGrid(row, col) || !InCellBox(row, col)) return;
-            uint8_t& m = marked[Index(row, col)];
-            if (m || at(row, col) != 1) return;
-            m = 1;
-            next.push_back(Cell{row, col});
+        for (int i : cells) g[i] = 0;
+        next.clear();
+        auto keep = [&](int i) {
+            // Border cells stay 0, so they never join.
+            if (marked[i] || g[i] != 1) return;
+            marked[i] = 1;
+            next.push_back(i);
         };
-        for (const Cell& c : frontier) keep(c.row, c.col);
-        for (const Cell& c : cells)
-            for (const auto& q : Edge) keep(c.row + q[0], c.col + q[1]);
-        for (const Cell& c : next) marked[Index(c.row, c.col)] = 0;
-        frontier = std::move(next);
+        for (int i : frontier) keep(i);
+        for (int i : cells)
+            for (int q : edge) keep(i + q);
+        for (int i : next) marked[i] = 0;
+        frontier.swap(next);
     };
-    std::vector<Cell> removable;
+    std::vector<int> removable;
     auto peel = [&]() {
         removable.clear();
-        for (const Cell& c : frontier)
-            if (isRemovable(c.row, c.col)) removable.push_back(c);
+        for (int i : frontier)
+            if (isRemovable(i)) removable.push_back(i);
         clearCells(removable);
         return !removable.empty();
     };
@@ -172,25 +226,27 @@ void CenterLineTracer::ThinRaster() {
         if (LogProgress) LogProgress("Determining base points - number of loops: " + std::to_string(passes));
     }
     for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col) SkelKinds[Index(row, col)] = g[Index(row, col)];
+        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
+            if (InGrid(row, col)) SkelKinds[Index(row, col)] = g[workIndex(row, col)];
 
     startFrom(GridRaster);
     passes = 0;
-    std::vector<Cell> ends;
+    std::vector<int> ends;
     for (bool changed = true; changed;) {
         changed = peel();
         ends.clear();
-        for (const Cell& c : frontier)
-            if (at(c.row, c.col) == 1 && IsEndPoint(g, c.row, c.col)) ends.push_back(c);
+        for (int i : frontier)
+            if (g[i] == 1 && isEndPoint(i)) ends.push_back(i);
         clearCells(ends);
         ++passes;
         if (LogProgress) LogProgress("Determining leaf points - number of loops: " + std::to_string(passes));
     }
     for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
         for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col) {
+            if (!InGrid(row, col)) continue;
             const size_t i = Index(row, col);
             if (SkelKinds[i] != 0 && CountNeighbours8(GridRaster, row, col) < 8) SkelKinds[i] = 0;
-            if (SkelKinds[i] != 0 && g[i] == 0) SkelKinds[i] = KindTip;
+            if (SkelKinds[i] != 0 && g[workIndex(row, col)] == 0) SkelKinds[i] = KindTip;
         }
 }
 

@@ -136,5 +136,25 @@ TEST(ThinRaster, GivesTheKindsOfPlainPassesOverTheWholeBox) {
     EXPECT_GT(tips, 10);
 }
 
+// Shapes that reach the grid's edge, where the neighbourhood reads leave the grid.
+TEST(ThinRaster, GivesThePlainKindsForShapesAtTheGridEdge) {
+    struct Block {
+        int r0, c0, r1, c1;
+    };
+    const Block cases[] = {{0, 0, 14, 69}, {0, 50, 69, 69}, {55, 0, 69, 40}};
+    for (const Block& b : cases) {
+        SCOPED_TRACE(b.r0 * 100 + b.c0);
+        CenterLineTracer fast = TracerOnGrid(70);
+        FillRaster(fast, b.r0, b.c0, b.r1, b.c1);
+        FillRaster(fast, 30, 30, 38, 45);
+        fast.FindCellBox();
+        CenterLineTracer plain = fast;
+        fast.ThinRaster();
+        PlainThinRaster(plain);
+        EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+        EXPECT_GT(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindPoint), 10);
+    }
+}
+
 }  // namespace
 }  // namespace glimra::centerline::test
