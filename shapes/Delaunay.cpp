@@ -67,20 +67,40 @@ Circle Circumcircle(double x1, double y1, double x2, double y2, double x3, doubl
     return c;
 }
 
-// One triangle ever made while triangulating. The sweep below keeps the
-// triangles in numbered slots exactly as the plain scan over all triangles
-// would, but finds the ones whose circle holds a point through a grid instead of testing
-// every triangle for every point; a triangle is retired when a point finds
-// its circle wholly to the left.
-struct SweepTriangle {
-    int v0, v1, v2;
-    Circle circle;
-    int createdAt;  // the point whose insertion made it; 0 the super triangle
-    int slot;
-    bool alive = true;
-    bool complete = false;
+// What the index keeps of one triangle: its circle beside its number, so a
+// test reads one entry and not the triangle.
+struct CircleEntry {
+    double xc, yc, r, rsqr;
+    int serial;  // which triangle, never reused
+    int record;  // where it is kept while it lives
 };
 
+enum TriangleState : std::uint8_t { Live, Holding, Removed, Complete };
+
+// One triangle of the triangulation under way. The sweep below keeps the
+// triangles in numbered slots exactly as the plain scan over all triangles
+// would, but finds the ones whose circle holds a point through an index
+// instead of testing every triangle for every point.
+struct SweepTriangle {
+    int v0, v1, v2;
+    int slot;
+    Circle circle;
+    double reach;    // the radius widened by the rounding allowance
+    int lastColumn;  // the rightmost grid column the circle reaches
+    int serial;
+};
+
+struct PendingCircle {
+    int serial;
+    int record;
+};
+
+// The index: the points arrive in ascending x, so only the grid column
+// of the current point can ever be asked again. It alone holds buckets,
+// one per row; a circle enters a column's buckets when the sweep reaches
+// that column, for the rows its chord over the rest of the column covers.
+// The huge circles of the triangles on the super triangle thus cost a few
+// rows of one column instead of a test at every point.
 class Sweep {
 public:
     Sweep(const TDVertex& vertices, int n) : v_(vertices), n_(n) {}
@@ -92,88 +112,112 @@ public:
         gy0_ = ymin;
         const double w = xmax - xmin;
         const double h = ymax - ymin;
-        const double wantedCells = std::max(1.0, n_ / 4.0);
+        scale_ = std::fabs(xmin) + std::fabs(ymin) + w + h;
+        const double wantedCells = std::max(1.0, n_ / PointsPerCell);
         double cell = std::sqrt(w * h / wantedCells);
         if (!(cell > 0.0)) cell = std::max(w, h) / wantedCells;
         if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
-        cols_ = static_cast<int>(std::clamp(std::ceil(w / cell), 1.0, 4096.0));
-        rows_ = static_cast<int>(std::clamp(std::ceil(h / cell), 1.0, 4096.0));
+        cols_ = static_cast<int>(std::clamp(std::ceil(w / (cell * ColumnAspect)), 1.0, 65536.0));
+        rows_ = static_cast<int>(std::clamp(std::ceil(h / cell), 1.0, 65536.0));
         cellX_ = w > 0.0 ? w / cols_ : 1.0;
         cellY_ = h > 0.0 ? h / rows_ : 1.0;
-        cells_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), {});
+        buckets_.assign(static_cast<std::size_t>(rows_), {});
+        column_ = ColOf(v_[1].x);
+        sweepX_ = v_[1].x;
     }
 
-    void Add(int a, int b, int c, int createdAt) {
-        const int id = static_cast<int>(tris_.size());
-        SweepTriangle t{a, b, c, Circumcircle(v_[a].x, v_[a].y, v_[b].x, v_[b].y, v_[c].x, v_[c].y), createdAt,
-                        static_cast<int>(slots_.size())};
+    void ReserveFor(int points) {
+        tris_.reserve(static_cast<std::size_t>(points) * 2 + 64);
+        state_.reserve(static_cast<std::size_t>(points) * 10 + 64);
+        slots_.reserve(static_cast<std::size_t>(points) * 2 + 64);
+        slots_.push_back(-1);  // slot 0 is never used
+    }
+
+    void Add(int a, int b, int c) {
+        const int serial = static_cast<int>(state_.size());
+        state_.push_back(Live);
+        // Most triangles live for a few points only: their records are
+        // reused so that the live ones stay close together in memory.
+        int id;
+        if (free_.empty()) {
+            id = static_cast<int>(tris_.size());
+            tris_.emplace_back();
+        } else {
+            id = free_.back();
+            free_.pop_back();
+        }
+        SweepTriangle& t = tris_[static_cast<std::size_t>(id)];
+        const Circle circle = Circumcircle(v_[a].x, v_[a].y, v_[b].x, v_[b].y, v_[c].x, v_[c].y);
+        t = {a, b, c, static_cast<int>(slots_.size()), circle, 0.0, 0, serial};
         slots_.push_back(id);
-        tris_.push_back(t);
-        const Circle& circle = tris_.back().circle;
         if (circle.degenerate) {
             ++degenerateAlive_;
             return;
         }
+        // Far above the rounding of any test against the circle or of the
+        // grid position of a point.
+        const double margin = 1e-9 * (circle.r + std::fabs(circle.xc) + std::fabs(circle.yc) + scale_) + 1e-9;
+        t.reach = circle.r + margin;
+        if (!std::isfinite(t.reach) || !std::isfinite(circle.xc) || !std::isfinite(circle.yc)) {
+            everywhere_.push_back(EntryOf(id));
+            return;
+        }
+        t.lastColumn = ColOf(circle.xc + t.reach);
         Register(id);
+        if (t.lastColumn > column_) pending_.push_back({serial, id});
     }
 
     void Insert(int i) {
         const double px = v_[i].x;
         const double py = v_[i].y;
         if (degenerateAlive_ > 0) coincidentSeen = true;
+        const int column = ColOf(px);
+        sweepX_ = px;
+        if (column != column_) EnterColumn(column);
 
+        // The plain scan tests every live triangle at every point, so a
+        // triangle's first test falls on the point after its creation.
+        const int fresh = freshFrom_;
         holding_.clear();
-        auto test = [&](int id) {
-            SweepTriangle& t = tris_[static_cast<std::size_t>(id)];
-            if (!t.alive || t.complete) return false;
-            // The plain scan tests every live triangle at every point, so a
-            // triangle's first test falls on the point after its creation;
-            // only that one compares with the squared radius itself.
-            dTriangle cache;
-            cache.PreCalc = t.createdAt == i - 1 ? 0 : 1;
-            cache.xc = t.circle.xc;
-            cache.yc = t.circle.yc;
-            cache.r = t.circle.r;
-            double xc = 0.0, yc = 0.0, r = 0.0;
-            bool coincident = false;
-            bool inside;
-            if (cache.PreCalc == 1) {
-                // The corners are not read for a cached circle.
-                inside = TDelaunay::InCircle(px, py, 0, 0, 0, 0, 0, 0, xc, yc, r, cache, coincident);
-            } else {
-                // What InCircle would compute: the circle made with the triangle.
-                xc = t.circle.xc;
-                yc = t.circle.yc;
-                r = t.circle.r;
-                inside = (px - xc) * (px - xc) + (py - yc) * (py - yc) <= t.circle.rsqr;
-            }
-            // A circle wholly left of the point is done. The points come in
-            // ascending x, so flagging it only when a point reaches its cell
-            // retires it exactly when a test against it would.
-            if (px > xc + r) {
-                t.complete = true;
+        auto test = [&](const CircleEntry& e) {
+            std::uint8_t& state = state_[static_cast<std::size_t>(e.serial)];
+            if (state != Live) return false;
+            // A circle wholly left of the point is done; the points come in
+            // ascending x, so it could never hold a later one either.
+            if (px > e.xc + e.r) {
+                state = Complete;
                 return false;
             }
-            if (inside) holding_.push_back(id);
+            const double dx = px - e.xc;
+            const double dy = py - e.yc;
+            // Cached circles are compared by r * r, only the first test by
+            // the squared radius itself.
+            const double limit = e.serial >= fresh ? e.rsqr : e.r * e.r;
+            if (dx * dx + dy * dy <= limit) {
+                state = Holding;
+                holding_.push_back(e.record);
+                return false;
+            }
             return true;
         };
-        Scan(cells_[CellOf(px, py)], test);
-        Scan(big_, test);
+        Scan(buckets_[static_cast<std::size_t>(RowOf(py))], test);
+        Scan(everywhere_, test);
 
         // Remove them in the order of the slot-by-slot scan, where each
         // removed slot takes the last triangle.
         std::sort(holding_.begin(), holding_.end(), [&](int a, int b) {
             return tris_[static_cast<std::size_t>(a)].slot < tris_[static_cast<std::size_t>(b)].slot;
         });
-        for (int id : holding_) marked_.Mark(id);
         edges_.clear();
         int last = static_cast<int>(slots_.size()) - 1;
         for (int id : holding_) {
+            if (StateOf(id) != Holding) continue;
             int j = tris_[static_cast<std::size_t>(id)].slot;
-            if (!tris_[static_cast<std::size_t>(id)].alive || j > last) continue;
-            while (j <= last && marked_.Has(slots_[static_cast<std::size_t>(j)])) {
-                SweepTriangle& gone = tris_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(j)])];
-                gone.alive = false;
+            while (j <= last && StateOf(slots_[static_cast<std::size_t>(j)]) == Holding) {
+                const int goneId = slots_[static_cast<std::size_t>(j)];
+                const SweepTriangle& gone = tris_[static_cast<std::size_t>(goneId)];
+                state_[static_cast<std::size_t>(gone.serial)] = Removed;
+                free_.push_back(goneId);
                 edges_.push_back(EdgeKey(gone.v0, gone.v1));
                 edges_.push_back(EdgeKey(gone.v1, gone.v2));
                 edges_.push_back(EdgeKey(gone.v2, gone.v0));
@@ -184,7 +228,6 @@ public:
                 --last;
             }
         }
-        marked_.Clear();
 
         // Edges shared by two removed triangles are inside the hole.
         // Vertex numbers start at 1, so a key of 0 marks a dropped edge.
@@ -200,8 +243,9 @@ public:
                 }
             }
         }
+        freshFrom_ = static_cast<int>(state_.size());
         for (const std::uint64_t edge : edges_)
-            if (edge != 0) Add(static_cast<int>(edge >> 32), static_cast<int>(edge & 0xffffffffu), i, i);
+            if (edge != 0) Add(static_cast<int>(edge >> 32), static_cast<int>(edge & 0xffffffffu), i);
     }
 
     // The triangles in slot order, numbered from 1.
@@ -220,86 +264,95 @@ public:
         }
     }
 
-    void ReserveFor(int points) {
-        tris_.reserve(static_cast<std::size_t>(points) * 6 + 8);
-        slots_.reserve(static_cast<std::size_t>(points) * 2 + 8);
-        slots_.push_back(-1);  // slot 0 is never used
+private:
+    // About eight points to a cell, the columns a quarter as wide as the
+    // rows are high (narrow columns keep the chords of the big circles
+    // short); found by measuring.
+    static constexpr double PointsPerCell = 8.0;
+    static constexpr double ColumnAspect = 0.25;
+
+    CircleEntry EntryOf(int id) const {
+        const SweepTriangle& t = tris_[static_cast<std::size_t>(id)];
+        return {t.circle.xc, t.circle.yc, t.circle.r, t.circle.rsqr, t.serial, id};
+    }
+    std::uint8_t StateOf(int id) const {
+        return state_[static_cast<std::size_t>(tris_[static_cast<std::size_t>(id)].serial)];
     }
 
-private:
-    std::size_t CellOf(double x, double y) const {
-        return static_cast<std::size_t>(RowOf(y)) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(ColOf(x));
-    }
     int ColOf(double x) const { return Clamp((x - gx0_) / cellX_, cols_); }
     int RowOf(double y) const { return Clamp((y - gy0_) / cellY_, rows_); }
+    // Truncating what is known to be non-negative floors it.
     static int Clamp(double f, int count) {
-        const double c = std::floor(f);
-        if (!(c >= 0.0)) return 0;
-        if (c >= count - 1) return count - 1;
-        return static_cast<int>(c);
+        if (!(f >= 0.0)) return 0;
+        if (f >= count - 1) return count - 1;
+        return static_cast<int>(f);
     }
 
+    void EnterColumn(int column) {
+        column_ = column;
+        for (auto& bucket : buckets_) bucket.clear();
+        std::size_t keep = 0;
+        for (const PendingCircle p : pending_) {
+            if (state_[static_cast<std::size_t>(p.serial)] != Live) continue;
+            const SweepTriangle& t = tris_[static_cast<std::size_t>(p.record)];
+            if (t.lastColumn < column_) continue;
+            Register(p.record);
+            if (t.lastColumn > column_) pending_[keep++] = p;
+        }
+        pending_.resize(keep);
+    }
+
+    // Puts the circle into the buckets of the rows it may cover between the
+    // sweep and the right side of the current column.
     void Register(int id) {
-        const Circle& c = tris_[static_cast<std::size_t>(id)].circle;
-        const double margin = 1e-9 * (c.r + std::fabs(c.xc) + std::fabs(c.yc)) + 1e-9;
-        const double reach = c.r + margin;
-        if (!std::isfinite(reach) || !std::isfinite(c.xc) || !std::isfinite(c.yc)) {
-            big_.push_back(id);
-            return;
+        const SweepTriangle& t = tris_[static_cast<std::size_t>(id)];
+        const Circle& c = t.circle;
+        const double slack = t.reach - c.r;
+        const double right = column_ == cols_ - 1 ? HUGE_VAL : gx0_ + (column_ + 1) * cellX_;
+        const double gap = std::max({0.0, sweepX_ - c.xc, c.xc - right}) - slack;
+        const double across = std::max(gap, 0.0);
+        if (across >= t.reach) return;
+        const double halfChord = std::sqrt((t.reach - across) * (t.reach + across)) + slack;
+        int r0 = 0;
+        int r1 = rows_ - 1;
+        if (std::isfinite(halfChord)) {
+            r0 = RowOf(c.yc - halfChord);
+            r1 = RowOf(c.yc + halfChord);
         }
-        const int c0 = ColOf(c.xc - reach), c1 = ColOf(c.xc + reach);
-        const int r0 = RowOf(c.yc - reach), r1 = RowOf(c.yc + reach);
-        if (static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1) > MaxCellsPerCircle) {
-            big_.push_back(id);
-            return;
-        }
-        for (int r = r0; r <= r1; ++r)
-            for (int col = c0; col <= c1; ++col)
-                cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)]
-                    .push_back(id);
+        const CircleEntry entry = EntryOf(id);
+        for (int row = r0; row <= r1; ++row) buckets_[static_cast<std::size_t>(row)].push_back(entry);
     }
 
-    // Tests every live entry and drops the dead and retired ones.
+    // Tests every entry and keeps those that stay live.
     template <typename Test>
-    static void Scan(std::vector<int>& list, Test& test) {
+    static void Scan(std::vector<CircleEntry>& list, Test& test) {
         std::size_t keep = 0;
         for (std::size_t k = 0; k < list.size(); ++k)
             if (test(list[k])) list[keep++] = list[k];
         list.resize(keep);
     }
 
-    const TDVertex& v_;
-    int n_;
-    std::vector<SweepTriangle> tris_;
-    std::vector<int> slots_;
-    std::vector<std::vector<int>> cells_;
-    std::vector<int> big_;
-    std::vector<int> holding_;
     static std::uint64_t EdgeKey(int from, int to) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) | static_cast<std::uint32_t>(to);
     }
     static std::uint64_t Reversed(std::uint64_t key) { return (key << 32) | (key >> 32); }
 
+    const TDVertex& v_;
+    int n_;
+    std::vector<SweepTriangle> tris_;
+    std::vector<std::uint8_t> state_;
+    std::vector<int> slots_;
+    std::vector<int> free_;  // records of removed triangles
+    std::vector<std::vector<CircleEntry>> buckets_;  // one per row of the current column
+    std::vector<PendingCircle> pending_;             // circles reaching past the current column
+    std::vector<CircleEntry> everywhere_;            // circles too large to place
+    std::vector<int> holding_;
     std::vector<std::uint64_t> edges_;
-    // Triangles to remove at the current point.
-    struct MarkSet {
-        std::vector<char> flags;
-        std::vector<int> set;
-        void Mark(int id) {
-            if (static_cast<std::size_t>(id) >= flags.size()) flags.resize(static_cast<std::size_t>(id) * 2 + 16, 0);
-            flags[static_cast<std::size_t>(id)] = 1;
-            set.push_back(id);
-        }
-        bool Has(int id) const { return static_cast<std::size_t>(id) < flags.size() && flags[static_cast<std::size_t>(id)] != 0; }
-        void Clear() {
-            for (int id : set) flags[static_cast<std::size_t>(id)] = 0;
-            set.clear();
-        }
-    } marked_;
     int degenerateAlive_ = 0;
-    double gx0_ = 0.0, gy0_ = 0.0, cellX_ = 1.0, cellY_ = 1.0;
-    int cols_ = 1, rows_ = 1;
-
+    int freshFrom_ = 0;  // the first serial not yet tested
+    double gx0_ = 0.0, gy0_ = 0.0, cellX_ = 1.0, cellY_ = 1.0, scale_ = 0.0;
+    double sweepX_ = 0.0;
+    int cols_ = 1, rows_ = 1, column_ = 0;
 };
 
 }  // namespace
@@ -388,7 +441,7 @@ int TDelaunay::Triangulate(int n) {
     Sweep sweep(Vertex, n);
     sweep.ReserveFor(n);
     sweep.SetUpGrid(xmin, xmax, ymin, ymax);
-    sweep.Add(n + 1, n + 2, n + 3, 0);
+    sweep.Add(n + 1, n + 2, n + 3);
     for (int i = 1; i <= n; ++i) sweep.Insert(i);
 
     TDTriangle result;

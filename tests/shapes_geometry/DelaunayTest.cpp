@@ -252,6 +252,39 @@ TEST(Delaunay, SameTrianglesInTheSameOrderAsThePlainScan) {
     }
 }
 
+TEST(Delaunay, LinesWideSpansAndRepeatedColumnsMatchThePlainScan) {
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> c(0, 100000);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> points;
+    };
+    std::vector<Case> cases(5);
+    cases[0].name = "one column, with repeats";
+    cases[1].name = "one row and a few points off it";
+    cases[2].name = "two far clusters at the integer limits";
+    cases[3].name = "few distinct x values";
+    cases[4].name = "sparse points in a wide strip";
+    for (int i = 0; i < 300; ++i) {
+        cases[0].points.push_back({4242, c(random) % 200});
+        cases[1].points.push_back({c(random), i % 10 ? -3000 : -3000 + c(random) % 5000});
+        const int far = i % 2 ? 2000000000 - 1000 : -2000000000;
+        cases[2].points.push_back({far + c(random) % 1000, far + c(random) % 1000});
+        cases[3].points.push_back({(c(random) % 6) * 20000, c(random)});
+        if (i < 60) cases[4].points.push_back({c(random) * 100, c(random)});
+    }
+    for (const Case& k : cases) {
+        platform::ScriptedMessageService messages;
+        platform::ScopedMessageService scope(messages);
+        int plainReports = 0;
+        const auto plain = PlainMesh(k.points, &plainReports);
+        TDelaunay d;
+        const auto fast = Mesh(k.points, d);
+        EXPECT_TRUE(fast == plain) << k.name << ": " << fast.size() << " against " << plain.size();
+        EXPECT_EQ(messages.Shown().size(), plainReports > 0 ? 1u : 0u) << k.name;
+    }
+}
+
 TEST(Delaunay, CoincidentCornersAreReportedOnceAndHoldNothing) {
     platform::ScriptedMessageService messages;
     platform::ScopedMessageService scope(messages);
