@@ -21,8 +21,10 @@ namespace fs = std::filesystem;
 
 // The whole file, or what could be read of it; nothing when it is missing.
 std::optional<ByteBuffer> ReadWholeFile(const char* windowsPath) {
-    if (!platform::FileExists(windowsPath)) return std::nullopt;
-    std::ifstream in(platform::MapPath(windowsPath), std::ios::binary);
+    const fs::path native = platform::MapPath(windowsPath);
+    std::error_code missing;
+    if (!fs::is_regular_file(native, missing)) return std::nullopt;
+    std::ifstream in(native, std::ios::binary);
     if (!in) return ByteBuffer{};
     return ByteBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -87,7 +89,8 @@ void ReplaceFilesTogether(std::vector<PendingFile>& files) {
 }  // namespace
 
 TGlimraLib::FactoryCounts TGlimraLib::LoadFactoryCatalog(const FactoryResourcePass& pass) {
-    auto text = [&](int id) { return ToShortText(pass.ReadStringResource(id)); };
+    // The Add* methods cut texts to short texts.
+    auto text = [&](int id) { return pass.ReadStringResource(id); };
     auto number = [&](int id) { return pass.ReadStringResourceInt(id); };
     FactoryCounts counts;
 

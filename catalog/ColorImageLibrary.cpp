@@ -16,16 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t ImageFolderLength = 21;  // "C:\Vorta\Glimra3\img\"
-
-template <typename Decode>
-platform::JpegImage DecodeOrBlank(Decode decode, int width, int height) {
-    try {
-        return StretchPicture(decode(), width, height);
-    } catch (const std::exception&) {
-        return PlainPicture(width, height);
-    }
-}
+constexpr std::size_t ImageFolderLength = std::string_view(ImageFolder).size();
 
 std::optional<platform::JpegImage> DecodeOrNothing(auto decode, int width, int height) {
     try {
@@ -33,6 +24,11 @@ std::optional<platform::JpegImage> DecodeOrNothing(auto decode, int width, int h
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+platform::JpegImage DecodeOrBlank(auto decode, int width, int height) {
+    if (auto picture = DecodeOrNothing(decode, width, height)) return std::move(*picture);
+    return PlainPicture(width, height);
 }
 
 // The extension as Windows sees it: from the last dot on, so a file named
@@ -64,26 +60,30 @@ std::string DoubleBackslashes(const std::string& text) {
 
 void ScanNativeFolder(const fs::path& nativeFolder, const std::string& windowsFolder,
                       TColorImageLibrary& library) {
-    std::error_code error;
-    std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(nativeFolder, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error))
-        entries.push_back(*it);
     // The order a Windows file system lists names in: letters without regard
     // to case, exact bytes only to part names that differ in case alone.
-    auto folded = [](const fs::directory_entry& e) {
-        std::string name = e.path().filename().string();
-        for (char& c : name)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return name;
+    struct ListedEntry {
+        std::string Folded;
+        std::string Name;
+        fs::directory_entry Entry;
     };
-    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-        const std::string fa = folded(a), fb = folded(b);
-        return fa != fb ? fa < fb : a.path().filename() < b.path().filename();
+    std::error_code error;
+    std::vector<ListedEntry> entries;
+    for (fs::directory_iterator it(nativeFolder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::string folded = name;
+        for (char& c : folded)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        entries.push_back({std::move(folded), std::move(name), *it});
+    }
+    std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
+        return a.Folded != b.Folded ? a.Folded < b.Folded : a.Name < b.Name;
     });
 
-    for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
+    for (const ListedEntry& listed : entries) {
+        const std::string& name = listed.Name;
+        const fs::directory_entry& entry = listed.Entry;
         const std::string windowsPath = windowsFolder + name;
         std::error_code statusError;
         // A link to a folder may lead back up the tree; files behind links are fine.
@@ -155,11 +155,11 @@ std::optional<platform::JpegImage> LoadColorImage(std::string_view jpgName, int 
             },
             width, height);
     }
-    const std::string windowsPath = std::string(ImageFolder) + platform::AnsiToUtf8(jpgName);
-    if (!platform::FileExists(windowsPath)) return std::nullopt;
-    return DecodeOrNothing(
-        [&] { return platform::JpegImage::LoadThumbnailFromFile(platform::MapPath(windowsPath), width, height); },
-        width, height);
+    const fs::path native = platform::MapPath(std::string(ImageFolder) + platform::AnsiToUtf8(jpgName));
+    std::error_code missing;
+    if (!fs::is_regular_file(native, missing)) return std::nullopt;
+    return DecodeOrNothing([&] { return platform::JpegImage::LoadThumbnailFromFile(native, width, height); },
+                           width, height);
 }
 
 }  // namespace glimra::catalog

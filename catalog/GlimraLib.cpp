@@ -121,24 +121,27 @@ void TGlimraLib::SetStonebyID(int StoneID, const TOneStone& Value) {
     StoreAt(FStonesList, FStonesOrder.Find(StoneID), Value);
 }
 
-bool TGlimraLib::IsStoneExistsByStoneID(int StoneID) const {
-    // The table may be stale after removals; a position past the list is no stone.
-    return ValidPosition(FStonesList, FStonesOrder.Find(StoneID));
+// The table may be stale after removals; a position past the list is no stone.
+bool TGlimraLib::IsStoneExistsByStoneID(int StoneID) const { return FindStone(StoneID) != nullptr; }
+
+const TOneStone* TGlimraLib::FindStone(int StoneID) const {
+    const int position = FStonesOrder.Find(StoneID);
+    return ValidPosition(FStonesList, position) ? &FStonesList[static_cast<std::size_t>(position)] : nullptr;
 }
 
 TOneSeries TGlimraLib::GetSeriesByStoneID(int StoneID) const {
-    if (!IsStoneExistsByStoneID(StoneID)) return {};
-    return CopyAt(FSeriesList, FSeriesOrder.Find(GetStonebyID(StoneID).SeriesID));
+    const TOneStone* stone = FindStone(StoneID);
+    return stone ? CopyAt(FSeriesList, FSeriesOrder.Find(stone->SeriesID)) : TOneSeries{};
 }
 
 TOneSize TGlimraLib::GetSizeByStoneID(int StoneID) const {
-    if (!IsStoneExistsByStoneID(StoneID)) return {};
-    return CopyAt(FSizesList, FSizesOrder.Find(GetStonebyID(StoneID).SizesID));
+    const TOneStone* stone = FindStone(StoneID);
+    return stone ? CopyAt(FSizesList, FSizesOrder.Find(stone->SizesID)) : TOneSize{};
 }
 
 TOneColor TGlimraLib::GetColorByStoneID(int StoneID) const {
-    if (!IsStoneExistsByStoneID(StoneID)) return {};
-    return CopyAt(FColorsList, FColorsOrder.Find(GetStonebyID(StoneID).ColorsID));
+    const TOneStone* stone = FindStone(StoneID);
+    return stone ? CopyAt(FColorsList, FColorsOrder.Find(stone->ColorsID)) : TOneColor{};
 }
 
 void TGlimraLib::AddSeries(const TOneSeries& Value) {

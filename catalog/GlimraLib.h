@@ -138,6 +138,8 @@ private:
     FactoryCounts LoadFactoryCatalog(const FactoryResourcePass& pass);
     void LoadUserFiles();
     void GenerateStones(const FactoryCounts& factory);
+    // The stone with the ID as of the last rebuild, or null.
+    const TOneStone* FindStone(int StoneID) const;
     void RebuildSizesOrder();
     void RebuildColorsOrder();
 

@@ -160,41 +160,20 @@ int CenterLineTracer::CountRingNeighbours(const std::vector<uint8_t>& grid, int 
     return sum;
 }
 
-bool CenterLineTracer::IsEndPoint(const std::vector<uint8_t>& grid, int row, int col) const {
-    if (GridValue(grid, GridWidth, GridHeight, row, col) == 0) return true;
-    // 1: the cell equals 1; 0: it is 0 or outside the box; 2: anything.
-    // Only three turns of each template: a line end opening to the left is
-    // never an end point.
-    static constexpr int Templates[6][3][3] = {
-        {{0, 2, 2}, {0, 1, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 1, 2}, {0, 0, 2}}, {{0, 0, 0}, {0, 1, 0}, {2, 2, 0}},
-        {{2, 2, 0}, {0, 1, 0}, {0, 0, 0}}, {{0, 0, 2}, {0, 1, 2}, {0, 0, 0}}, {{0, 0, 0}, {0, 1, 0}, {0, 2, 2}},
-    };
-    for (const auto& tpl : Templates) {
-        bool match = true;
-        for (int r = 0; r < 3 && match; ++r)
-            for (int c = 0; c < 3 && match; ++c) {
-                const int want = tpl[r][c];
-                if (want == 2) continue;
-                const int rr = row - 1 + r, cc = col - 1 + c;
-                const int v = InCellBox(rr, cc) ? GridValue(grid, GridWidth, GridHeight, rr, cc) : 0;
-                if (want == 1 ? v != 1 : v != 0) match = false;
-            }
-        if (match) return true;
-    }
-    return false;
-}
-
 double CenterLineTracer::CellDist(const Cell& a, const Cell& b) { return std::sqrt(static_cast<double>(CellDistSqr(a, b))); }
 
-namespace {
-// Sample i of S on the segment a-b, the quotient taken as a double.
-Cell SegmentSample(const Cell& a, const Cell& b, int i, int steps) {
+Cell CenterLineTracer::SegmentSample(const Cell& a, const Cell& b, int i, int steps) {
     const double fr = a.row + static_cast<double>(b.row - a.row) * i / steps;
     const double fc = a.col + static_cast<double>(b.col - a.col) * i / steps;
     return Cell{static_cast<int>(std::trunc(fr)), static_cast<int>(std::trunc(fc))};
 }
-int ChebyshevSteps(const Cell& a, const Cell& b) { return std::max(std::abs(b.row - a.row), std::abs(b.col - a.col)); }
-}  // namespace
+
+double CenterLineTracer::DistanceToLine(const Cell& p, const Cell& a, const Cell& b) {
+    const double dr = b.row - a.row, dc = b.col - a.col;
+    const double length = std::sqrt(dr * dr + dc * dc);
+    if (length == 0) return CellDist(p, a);
+    return std::abs(dc * (p.row - a.row) - dr * (p.col - a.col)) / length;
+}
 
 bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);

@@ -4,7 +4,9 @@
 // graph of points, edges and lines, repaired and fitted with cubic pieces.
 // Every stage is one method over the state below; the visiting orders and
 // first-found rules of the stages decide the result, so they are kept exactly.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -197,6 +199,13 @@ public:
         return dr * dr + dc * dc;
     }
     static double CellDist(const Cell& a, const Cell& b);
+    static int ChebyshevSteps(const Cell& a, const Cell& b) {
+        return std::max(std::abs(b.row - a.row), std::abs(b.col - a.col));
+    }
+    // Sample i of steps on the segment a-b, each coordinate truncated.
+    static Cell SegmentSample(const Cell& a, const Cell& b, int i, int steps);
+    // Distance of p from the straight line through a and b; from a when they coincide.
+    static double DistanceToLine(const Cell& p, const Cell& a, const Cell& b);
     bool IsSegmentInside(const Cell& a, const Cell& b) const;
     bool IsCircleInside(const Cell& c, double radius) const;
     double InscribedRadius(const Cell& c) const;

@@ -19,13 +19,6 @@ std::vector<std::vector<int>> EdgeNeighbours(const std::vector<PointPair>& edges
     }
     return adjacency;
 }
-
-double DistanceToLine(const Cell& p, const Cell& a, const Cell& b) {
-    const double dr = b.row - a.row, dc = b.col - a.col;
-    const double length = std::sqrt(dr * dr + dc * dc);
-    if (length == 0) return std::sqrt(static_cast<double>(CenterLineTracer::CellDistSqr(p, a)));
-    return std::abs(dc * (p.row - a.row) - dr * (p.col - a.col)) / length;
-}
 }  // namespace
 
 void CenterLineTracer::PruneCornerSpurs() {
@@ -234,11 +227,9 @@ void CenterLineTracer::MergeJunctions() {
         reachAt[bestJ] = reachOf(junctions[bestJ]);
     }
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
-        const int n = std::max(std::abs(b.row - a.row), std::abs(b.col - a.col));
+        const int n = ChebyshevSteps(a, b);
         for (int l = 0; l <= n; ++l) {
-            const Cell s = n == 0 ? a
-                                  : Cell{static_cast<int>(std::trunc(a.row + static_cast<double>(l) * (b.row - a.row) / n)),
-                                         static_cast<int>(std::trunc(a.col + static_cast<double>(l) * (b.col - a.col) / n))};
+            const Cell s = n == 0 ? a : SegmentSample(a, b, l, n);
             const double reach = 1.2 * InscribedRadius(s);
             if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
         }

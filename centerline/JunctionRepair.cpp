@@ -324,12 +324,11 @@ int CenterLineTracer::RepairThreeEndJunction(int p) {
         if (!(angle(P(0), P(1), b[1].c) > 150 && angle(b[0].c, P(0), P(1)) > 150)) return 0;
         if (!hasDir(2)) {
             const Cell a0 = SkelPoints[P(0)], a1 = SkelPoints[P(1)];
-            const int m = std::max(std::abs(a1.row - a0.row), std::abs(a1.col - a0.col));
+            const int m = ChebyshevSteps(a0, a1);
             set(pos(P(0)));
             double r = R(P(0));
             for (int j = 1; j < m; ++j) {
-                const Cell sample{static_cast<int>(std::trunc(a0.row + static_cast<double>(j) * (a1.row - a0.row) / m)),
-                                  static_cast<int>(std::trunc(a0.col + static_cast<double>(j) * (a1.col - a0.col) / m))};
+                const Cell sample = SegmentSample(a0, a1, j, m);
                 const double rs = InscribedRadius(sample);
                 if (rs > r) {
                     set(At(sample));
@@ -449,15 +448,14 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n) {
     // the range between the two ends' half radii is empty.
     auto widestBetween = [&](int a, int b, Cell& widest) {
         const Cell ca = SkelPoints[a], cb = SkelPoints[b];
-        const int l = std::max(std::abs(cb.row - ca.row), std::abs(cb.col - ca.col));
+        const int l = ChebyshevSteps(ca, cb);
         if (l == 0) return false;
         const int from = static_cast<int>(std::trunc(InscribedRadius(ca) / 2));
         const int to = static_cast<int>(std::trunc(l - InscribedRadius(cb) / 2));
         bool found = false;
         double best = 0;
         for (int s = from; s <= to; ++s) {
-            const Cell sample{static_cast<int>(std::trunc(ca.row + static_cast<double>(cb.row - ca.row) * s / l)),
-                              static_cast<int>(std::trunc(ca.col + static_cast<double>(cb.col - ca.col) * s / l))};
+            const Cell sample = SegmentSample(ca, cb, s, l);
             const double r = InscribedRadius(sample);
             if (!found || r > best) {
                 found = true;

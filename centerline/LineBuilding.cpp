@@ -8,13 +8,6 @@
 namespace glimra::centerline {
 
 namespace {
-double DeviationFromChord(const Cell& p, const Cell& a, const Cell& b) {
-    const double dr = b.row - a.row, dc = b.col - a.col;
-    const double length = std::sqrt(dr * dr + dc * dc);
-    if (length == 0) return std::sqrt(static_cast<double>(CenterLineTracer::CellDistSqr(p, a)));
-    return std::abs(dc * (p.row - a.row) - dr * (p.col - a.col)) / length;
-}
-
 void InsertSorted(std::vector<int>& list, int value) { list.insert(std::lower_bound(list.begin(), list.end(), value), value); }
 void EraseValue(std::vector<int>& list, int value) {
     auto it = std::lower_bound(list.begin(), list.end(), value);
@@ -74,7 +67,7 @@ void CenterLineTracer::BuildLines() {
                 pos = si[pi++];
             else
                 pos = sj[pj++];
-            const double dev = DeviationFromChord(SkelPoints[LineMembers[pos].point], a, b);
+            const double dev = DistanceToLine(SkelPoints[LineMembers[pos].point], a, b);
             sum += dev;
             largest = std::max(largest, dev);
             ++n;

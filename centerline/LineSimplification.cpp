@@ -142,17 +142,15 @@ void CenterLineTracer::SimplifyLines() {
             if ((SkelLines[k].first == point || SkelLines[k].last == point) && (!unjoinedOnly || st.joined[k] == 0)) ++n;
         return n;
     };
-    auto chebyshev = [](const Cell& a, const Cell& b) { return std::max(std::abs(a.row - b.row), std::abs(a.col - b.col)); };
     auto inBox = [&](const Cell& c) { return InCellBox(c.row, c.col); };
     // The last cell, walking from x toward target in odd steps, while the
     // inscribed radius keeps growing or stays below 1.
     auto ridgeCell = [&](const Cell& x, const Cell& target, int l) {
-        const int d = chebyshev(x, target);
+        const int d = ChebyshevSteps(x, target);
         Cell remembered{0, 0};
         double previous = 0;
         for (int t = 1; t < l; t += 2) {
-            const Cell cell{static_cast<int>(std::trunc(x.row + static_cast<double>(t) * (target.row - x.row) / d)),
-                            static_cast<int>(std::trunc(x.col + static_cast<double>(t) * (target.col - x.col) / d))};
+            const Cell cell = SegmentSample(x, target, t, d);
             const double r = inBox(cell) ? InscribedRadius(cell) : 0;
             if (!(r > previous || r < 1)) break;
             remembered = cell;
@@ -197,31 +195,23 @@ void CenterLineTracer::SimplifyLines() {
                 for (int steps = 0; steps < ChainStepLimit && !reached && !deadEnd; ++steps) {
                     double best = 70;
                     int found = 0;
+                    // Line g leaves cur (its end here) toward far.
+                    auto consider = [&](int g, int here, int far) {
+                        double a = VertexAngle(P(prev), P(cur), P(far));
+                        if (a < 10) a += 180;
+                        if (a > best && st.kept[g] == 1) {
+                            best = a;
+                            next = far;
+                            near = here;
+                            chosen = g;
+                            ++found;
+                        }
+                    };
                     for (int g = 0; g < static_cast<int>(SkelLines.size()); ++g) {
                         const PointPair& lg = SkelLines[g];
                         if (lg.first == lg.last) continue;
-                        if (lg.first == cur && lg.last != prev) {
-                            double a = VertexAngle(P(prev), P(cur), P(lg.last));
-                            if (a < 10) a += 180;
-                            if (a > best && st.kept[g] == 1) {
-                                best = a;
-                                next = lg.last;
-                                near = lg.first;
-                                chosen = g;
-                                ++found;
-                            }
-                        }
-                        if (lg.first != prev && lg.last == cur) {
-                            double a = VertexAngle(P(prev), P(cur), P(lg.first));
-                            if (a < 10) a += 180;
-                            if (a > best && st.kept[g] == 1) {
-                                best = a;
-                                next = lg.first;
-                                near = lg.last;
-                                chosen = g;
-                                ++found;
-                            }
-                        }
+                        if (lg.first == cur && lg.last != prev) consider(g, lg.first, lg.last);
+                        if (lg.first != prev && lg.last == cur) consider(g, lg.last, lg.first);
                     }
                     if (found == 0) {
                         deadEnd = true;
@@ -275,8 +265,8 @@ void CenterLineTracer::SimplifyLines() {
                         movePoint(near, X);
                     }
                 } else if (turn < ChainTurnAngle) {
-                    const Cell A = ridgeCell(X, P(s), chebyshev(X, P(s)) - chebyshev(P(s), P(e)));
-                    const Cell B = ridgeCell(X, P(next), chebyshev(X, P(next)) - chebyshev(P(next), P(near)));
+                    const Cell A = ridgeCell(X, P(s), ChebyshevSteps(X, P(s)) - ChebyshevSteps(P(s), P(e)));
+                    const Cell B = ridgeCell(X, P(next), ChebyshevSteps(X, P(next)) - ChebyshevSteps(P(next), P(near)));
                     if (!inBox(A) || !inBox(B)) continue;
                     if (!(std::abs(MinRadiusAlong(A, P(s)) - R(e)) < 3.5 &&
                           std::abs(MinRadiusAlong(B, P(next)) - R(near)) < 3.5))

@@ -105,7 +105,9 @@ struct EndTemplate {
     uint16_t zeros;  // cells that must be 0 (or outside the box)
 };
 
-// The end-point templates, in the order they are tried.
+// The end-point templates, in the order they are tried. 1: the cell equals
+// 1; 0: it is 0 or outside the box; 2: anything. Only three turns of each
+// template: a line end opening to the left is never an end point.
 constexpr std::array<EndTemplate, 6> MakeEndTemplates() {
     constexpr int Templates[6][3][3] = {
         {{0, 2, 2}, {0, 1, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 1, 2}, {0, 0, 2}}, {{0, 0, 0}, {0, 1, 0}, {2, 2, 0}},
@@ -122,7 +124,28 @@ constexpr std::array<EndTemplate, 6> MakeEndTemplates() {
 }
 constexpr std::array<EndTemplate, 6> EndTemplates = MakeEndTemplates();
 
+// ones and zeros: the neighbourhood cells that are 1 and that are 0.
+bool MatchesEndTemplate(uint16_t ones, uint16_t zeros) {
+    for (const EndTemplate& t : EndTemplates)
+        if ((ones & t.ones) == t.ones && (zeros & t.zeros) == t.zeros) return true;
+    return false;
+}
+
 }  // namespace
+
+bool CenterLineTracer::IsEndPoint(const std::vector<uint8_t>& grid, int row, int col) const {
+    auto value = [&](int r, int c) { return InGrid(r, c) ? grid[Index(r, c)] & 3 : 0; };
+    if (value(row, col) == 0) return true;
+    uint16_t ones = 0, zeros = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int rr = row - 1 + r, cc = col - 1 + c;
+            const int v = InCellBox(rr, cc) ? value(rr, cc) : 0;
+            if (v == 1) ones |= NeighbourhoodBit(r, c);
+            if (v == 0) zeros |= NeighbourhoodBit(r, c);
+        }
+    return MatchesEndTemplate(ones, zeros);
+}
 
 void CenterLineTracer::ThinRaster() {
     // A pass decides on the grid as it stood at its start and then clears, so
@@ -171,9 +194,7 @@ void CenterLineTracer::ThinRaster() {
                 if (v == 1) ones |= NeighbourhoodBit(r, c);
                 if (v == 0) zeros |= NeighbourhoodBit(r, c);
             }
-        for (const EndTemplate& t : EndTemplates)
-            if ((ones & t.ones) == t.ones && (zeros & t.zeros) == t.zeros) return true;
-        return false;
+        return MatchesEndTemplate(ones, zeros);
     };
     auto onFrontier = [&](int i) {
         if (g[i] != 1) return false;

@@ -22,17 +22,28 @@ function(glimra_library name)
   endif()
 endfunction()
 
+# An executable of every .cpp below the calling folder; nothing when there
+# are none. Sets <name>_MADE in the caller.
+function(_glimra_program name extra_include)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    set(${name}_MADE FALSE PARENT_SCOPE)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${extra_include}" "${GLIMRA_GENERATED_DIR}")
+  set(${name}_MADE TRUE PARENT_SCOPE)
+endfunction()
+
 # glimra_test(<name> [QT] DEPS ...): one test program per folder under tests/,
 # every test registered with CTest. QT gives it a main() that creates a
 # QApplication (window tests run offscreen).
 function(glimra_test name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  if(NOT sources)
+  _glimra_program(${name} "${CMAKE_SOURCE_DIR}/tests")
+  if(NOT ${name}_MADE)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests" "${GLIMRA_GENERATED_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock glimra_testsupport)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE glimra_testmain_qt)
@@ -45,14 +56,11 @@ function(glimra_test name)
                LABELS ${name})
 endfunction()
 
-# glimra_bench(<name> DEPS ...): one benchmark program per .cpp folder.
+# glimra_bench(<name> DEPS ...): one benchmark program per folder under bench/.
 function(glimra_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  if(NOT sources)
-    return()
+  _glimra_program(${name} "${CMAKE_SOURCE_DIR}/bench")
+  if(${name}_MADE)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   endif()
-  add_executable(${name} ${sources})
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/bench" "${GLIMRA_GENERATED_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()

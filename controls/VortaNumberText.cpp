@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "platform/DecimalDigits.h"
 #include "platform/IniFile.h"
 
 namespace glimra::controls {
@@ -15,14 +17,10 @@ std::string FormatFixed(double value, int decimals, char decimalSeparator) {
     int exponent = 0;
     bool negative = false;
     if (value != 0) {
-        char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-        const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
-        negative = sci.front() == '-';
-        const std::size_t ePos = sci.find('e');
-        for (std::size_t i = negative ? 1 : 0; i < ePos; ++i)
-            if (sci[i] != '.') digits += sci[i];
-        std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+        platform::DecimalDigits significant = platform::SignificantDigits(value);
+        negative = significant.negative;
+        digits = std::move(significant.digits);
+        exponent = significant.exponent;
         if (exponent >= 15) return platform::FloatToGeneralText(value, decimalSeparator);
     }
 

@@ -36,6 +36,14 @@ private:
 
 constexpr int SpinButtonWidth = 15;
 
+// Equal bounds mean no range at all.
+double ClampToRange(double value, double low, double high) {
+    if (low == high) return value;
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
+}
+
 }  // namespace
 
 TVortaSpinEdit::TVortaSpinEdit(QWidget* parent, bool withSpinButtons) : QLineEdit(parent) {
@@ -58,19 +66,9 @@ TVortaSpinEdit::TVortaSpinEdit(QWidget* parent, bool withSpinButtons) : QLineEdi
 
 int TVortaSpinEdit::ValueInteger() const { return RoundHalfEven(value_); }
 
-double TVortaSpinEdit::ClampValue(double value) const {
-    if (minValue_ == maxValue_) return value;
-    if (value < minValue_) return minValue_;
-    if (value > maxValue_) return maxValue_;
-    return value;
-}
+double TVortaSpinEdit::ClampValue(double value) const { return ClampToRange(value, minValue_, maxValue_); }
 
-double TVortaSpinEdit::ClampKoef(double value) const {
-    if (minKoef_ == maxKoef_) return value;
-    if (value < minKoef_) return minKoef_;
-    if (value > maxKoef_) return maxKoef_;
-    return value;
-}
+double TVortaSpinEdit::ClampKoef(double value) const { return ClampToRange(value, minKoef_, maxKoef_); }
 
 QString TVortaSpinEdit::Format(double shown) const {
     if (valueType_ == vtInteger) return QString::fromStdString(FormatRoundedInteger(shown));
@@ -85,7 +83,7 @@ void TVortaSpinEdit::WriteOwnText(const QString& text) {
 void TVortaSpinEdit::SetValue(double value) {
     try {
         value_ = ClampValue(value);
-        WriteOwnText(Format(ClampValue(value) * koef_));
+        WriteOwnText(Format(value_ * koef_));
     } catch (...) {
     }
 }

@@ -86,8 +86,7 @@ IVGShapeRangePtr Application::SelectionAsRangeGet() {
 
 IVGColorPtr Application::NewRGBColour(int red, int green, int blue) {
     session_->diagnostics.Enter("IVGApplication.NewRGBColour");
-    auto inRange = [](int value) { return value >= 0 && value <= 255; };
-    if (!inRange(red) || !inRange(green) || !inRange(blue)) throw HostError("Colour component out of range");
+    CheckColourComponents(red, green, blue);
     return std::make_shared<ColorObject>(session_, Rgb{red, green, blue});
 }
 

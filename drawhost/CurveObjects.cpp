@@ -9,12 +9,6 @@ using namespace hostapi;
 
 namespace {
 
-Document& DocOf(const std::weak_ptr<Document>& document) {
-    auto locked = document.lock();
-    if (!locked) throw HostError("The document has been closed");
-    return *locked;
-}
-
 void CheckItem(int index, std::size_t count) {
     if (index < 1 || index > static_cast<int>(count)) throw HostError("Index out of range");
 }
@@ -43,7 +37,7 @@ CurveObjectPtr AsModelCurve(const IVGCurvePtr& curve) {
     return model;
 }
 
-Document& CurveObject::Doc() const { return DocOf(document_); }
+Document& CurveObject::Doc() const { return *LockDocument(document_); }
 
 const CurveData& CurveObject::Data() const {
     if (shape_) return *shape_->State().outline;
@@ -320,24 +314,24 @@ IVGNodePtr NodeListObject::ItemAt(int index) {
 }
 
 double CrossPointObject::PositionXGet() {
-    Document& document = DocOf(document_);
+    Document& document = *LockDocument(document_);
     document.Enter("IVGCrossPoint.PositionXGet");
     return document.FromMm(at_.x);
 }
 
 double CrossPointObject::PositionYGet() {
-    Document& document = DocOf(document_);
+    Document& document = *LockDocument(document_);
     document.Enter("IVGCrossPoint.PositionYGet");
     return document.FromMm(at_.y);
 }
 
 int CrossPointListObject::CountGet() {
-    DocOf(document_).Enter("HostCrossPointList.CountGet");
+    LockDocument(document_)->Enter("HostCrossPointList.CountGet");
     return static_cast<int>(points_.size());
 }
 
 IVGCrossPointPtr CrossPointListObject::ItemAt(int index) {
-    DocOf(document_).Enter("HostCrossPointList.ItemAt");
+    LockDocument(document_)->Enter("HostCrossPointList.ItemAt");
     CheckItem(index, points_.size());
     return std::make_shared<CrossPointObject>(document_, points_[index - 1]);
 }

@@ -20,6 +20,12 @@ std::shared_ptr<Document> Document::Create(std::shared_ptr<HostSession> session)
 
 Document::Document(std::shared_ptr<HostSession> session) : session_(std::move(session)) {}
 
+std::shared_ptr<Document> LockDocument(const std::weak_ptr<Document>& document) {
+    auto locked = document.lock();
+    if (!locked) throw HostError("The document has been closed");
+    return locked;
+}
+
 std::shared_ptr<Layer> Document::AddLayer(const HostString& name) {
     auto layer = std::make_shared<Layer>(weak_from_this(), name);
     layers_.push_back(layer);
@@ -172,11 +178,12 @@ void Document::UndoJournalFrom(std::vector<std::function<void()>>& journal, std:
 
 void Document::UndoGroupOpen(const HostString& name) {
     Enter("IVGDocument.UndoGroupOpen");
+    SelectionSnapshot before = Snapshot();
     if (history_.open.empty()) {
         ArmFloor();
-        history_.current = UndoStep{name, {}, Snapshot()};
+        history_.current = UndoStep{name, {}, before};
     }
-    history_.open.push_back(OpenCommandGroup{name, history_.current.undos.size(), Snapshot(), {}});
+    history_.open.push_back(OpenCommandGroup{name, history_.current.undos.size(), std::move(before), {}});
     NewJournalStamp();
     Diagnostics().groups.push_back(GroupEvent{GroupEvent::Open, name, OpenGroupDepth(), 0});
 }

@@ -161,4 +161,8 @@ private:
     double pageHeight_ = 297.0;
 };
 
+// The document behind a weak reference held by one of its objects; raises
+// when it has been closed.
+std::shared_ptr<Document> LockDocument(const std::weak_ptr<Document>& document);
+
 }  // namespace glimra::drawhost

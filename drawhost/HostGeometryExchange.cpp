@@ -91,8 +91,7 @@ HostExportJobPtr Document::BitmapFileExport(const HostString& fileName, int filt
 }
 
 void ExportJobObject::Complete() {
-    auto doc = document.lock();
-    if (!doc) throw HostError("The document has been closed");
+    const auto doc = LockDocument(document);
     doc->Enter("HostExportJob.Complete");
     const ShapeList& selected = doc->Selection();
     Box box;

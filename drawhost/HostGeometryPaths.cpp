@@ -23,19 +23,6 @@ namespace {
 // that hits a curve also finds the segment under it.
 constexpr double DefaultHitTolerance = 0.5;
 
-geometry::SubPath KernelSubPath(const SubPathData& data) {
-    CurveData one;
-    one.subPaths.push_back(data);
-    return ToKernel(one).front();
-}
-
-geometry::Segment KernelSegment(const SubPathData& sub, int index) {
-    const SegmentData& s = sub.segments[index];
-    const geometry::Point a = ToKernel(sub.SegmentStart(index)), b = ToKernel(sub.SegmentEnd(index));
-    return s.type == SegmentType::Cubic ? geometry::Segment::MakeCubic(a, ToKernel(s.control1), ToKernel(s.control2), b)
-                                        : geometry::Segment::MakeLine(a, b);
-}
-
 std::weak_ptr<Document> WeakDoc(Document& doc) { return doc.shared_from_this(); }
 
 HostCrossPointListPtr PointList(Document& doc, const std::vector<geometry::Crossing>& crossings) {
@@ -70,17 +57,17 @@ void MakeCubic(SubPathData& sub, int segment) {
 
 double SubPathObject::LengthGet() {
     curve_->Enter("IVGSubPath.LengthGet");
-    return curve_->Doc().FromMm(geometry::ArcLength(KernelSubPath(Data())));
+    return curve_->Doc().FromMm(geometry::ArcLength(ToKernel(Data())));
 }
 
 HostCrossPointListPtr SubPathObject::CrossingsWith(const IVGSubPathPtr& other, int) {
     curve_->Enter("IVGSubPath.CrossingsWith");
     auto model = std::dynamic_pointer_cast<SubPathObject>(other);
     if (!model) throw HostError("IVGSubPath.CrossingsWith: no sub-path of this host was given");
-    const geometry::Paths mine = {KernelSubPath(Data())};
+    const geometry::Paths mine = {ToKernel(Data())};
     if (model->curve_->Data().subPaths.data() == curve_->Data().subPaths.data() && model->index_ == index_)
         return PointList(curve_->Doc(), geometry::SelfCrossings(mine));
-    return PointList(curve_->Doc(), geometry::CrossingsBetween(mine, {KernelSubPath(model->Data())}));
+    return PointList(curve_->Doc(), geometry::CrossingsBetween(mine, {ToKernel(model->Data())}));
 }
 
 HostCrossPointListPtr SegmentObject::CrossingsWith(const IVGSegmentPtr& other, int) {
@@ -89,8 +76,8 @@ HostCrossPointListPtr SegmentObject::CrossingsWith(const IVGSegmentPtr& other, i
     if (!model) throw HostError("IVGSegment.CrossingsWith: no segment of this host was given");
     Data();
     model->Data();
-    return PointList(curve_->Doc(), geometry::SegmentCrossings(KernelSegment(SubPath(), index_),
-                                                               KernelSegment(model->SubPath(), model->index_)));
+    return PointList(curve_->Doc(), geometry::SegmentCrossings(ToKernel(SubPath(), index_),
+                                                               ToKernel(model->SubPath(), model->index_)));
 }
 
 void SegmentObject::KindSet(int kind) {
@@ -111,7 +98,7 @@ IVGNodePtr SegmentObject::SplitAtParam(double t, int) {
     const int nodeCount = static_cast<int>(current.nodes.size());
     if (t == 0.0) return std::make_shared<NodeObject>(curve_, subPath_, index_);
     if (t == 1.0) return std::make_shared<NodeObject>(curve_, subPath_, (index_ + 1) % nodeCount);
-    const geometry::Segment whole = KernelSegment(current, index_);
+    const geometry::Segment whole = ToKernel(current, index_);
     const geometry::Segment first = whole.Portion(0, t), second = whole.Portion(t, 1);
     Document::ChangeScope scope(curve_->Doc());
     SubPathData& sub = curve_->MutableData().subPaths[subPath_];
@@ -267,8 +254,9 @@ int SelectionShape::HitTest(double x, double y, double tolerance) {
     RequireFinite({x, y, tolerance}, "IVGShape.HitTest");
     const Document& doc = Doc();
     const double limit = tolerance < 0 ? DefaultHitTolerance : doc.ToMm(tolerance);
+    const geometry::Point at(doc.ToMm(x), doc.ToMm(y));
     for (const ShapePtr& shape : Members())
-        if (ShapeHit(*shape, geometry::Point(doc.ToMm(x), doc.ToMm(y)), limit)) return 1;
+        if (ShapeHit(*shape, at, limit)) return 1;
     return 0;
 }
 

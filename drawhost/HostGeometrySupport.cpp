@@ -24,20 +24,25 @@ geometry::Box ToKernel(const Box& box) {
     return out;
 }
 
+geometry::Segment ToKernel(const SubPathData& sub, int segment) {
+    const SegmentData& s = sub.segments[segment];
+    const geometry::Point a = ToKernel(sub.SegmentStart(segment)), b = ToKernel(sub.SegmentEnd(segment));
+    return s.type == SegmentType::Cubic ? Segment::MakeCubic(a, ToKernel(s.control1), ToKernel(s.control2), b)
+                                        : Segment::MakeLine(a, b);
+}
+
+geometry::SubPath ToKernel(const SubPathData& sub) {
+    geometry::SubPath path;
+    path.closed = sub.closed;
+    path.segments.reserve(sub.SegmentCount());
+    for (int i = 0; i < sub.SegmentCount(); ++i) path.segments.push_back(ToKernel(sub, i));
+    return path;
+}
+
 geometry::Paths ToKernel(const CurveData& curve) {
     geometry::Paths paths;
-    for (const SubPathData& sub : curve.subPaths) {
-        geometry::SubPath path;
-        path.closed = sub.closed;
-        for (int i = 0; i < sub.SegmentCount(); ++i) {
-            const SegmentData& s = sub.segments[i];
-            const geometry::Point a = ToKernel(sub.SegmentStart(i)), b = ToKernel(sub.SegmentEnd(i));
-            path.segments.push_back(s.type == SegmentType::Cubic
-                                        ? Segment::MakeCubic(a, ToKernel(s.control1), ToKernel(s.control2), b)
-                                        : Segment::MakeLine(a, b));
-        }
-        paths.push_back(std::move(path));
-    }
+    paths.reserve(curve.subPaths.size());
+    for (const SubPathData& sub : curve.subPaths) paths.push_back(ToKernel(sub));
     return paths;
 }
 

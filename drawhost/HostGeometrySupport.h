@@ -12,6 +12,8 @@ namespace glimra::drawhost {
 
 geometry::Point ToKernel(Point p);
 Point FromKernel(geometry::Point p);
+geometry::Segment ToKernel(const SubPathData& sub, int segment);
+geometry::SubPath ToKernel(const SubPathData& sub);
 geometry::Paths ToKernel(const CurveData& curve);
 // Node kinds and flags are not carried; nodes start as cusps.
 CurveData FromKernel(const geometry::Paths& paths);

@@ -1,35 +1,24 @@
 #include "drawhost/HostResults.h"
 
 #include "drawhost/Document.h"
-#include "hostapi/HostError.h"
 
 namespace glimra::drawhost {
 
 using namespace hostapi;
 
-namespace {
-
-std::shared_ptr<Document> Lock(const std::weak_ptr<Document>& document) {
-    auto locked = document.lock();
-    if (!locked) throw HostError("The document has been closed");
-    return locked;
-}
-
-}  // namespace
-
 void WindowObject::Redraw() {
-    auto document = Lock(document_);
+    auto document = LockDocument(document_);
     document->Enter("IVGWindow.Redraw");
     document->Diagnostics().redraws.push_back(RedrawEvent{document->Session().redrawSuspended});
 }
 
 HostViewPtr WindowObject::ViewGet() {
-    Lock(document_)->Enter("IVGWindow.ViewGet");
+    LockDocument(document_)->Enter("IVGWindow.ViewGet");
     return std::make_shared<ViewObject>(document_);
 }
 
 void ViewObject::VisibleRect(double& x, double& y, double& width, double& height) {
-    auto document = Lock(document_);
+    auto document = LockDocument(document_);
     document->Enter("HostView.VisibleRect");
     Box area = document->VisibleArea();
     x = document->FromMm(area.left);
@@ -39,7 +28,7 @@ void ViewObject::VisibleRect(double& x, double& y, double& width, double& height
 }
 
 int DocumentStateObject::ValueGet() {
-    auto document = Lock(document_);
+    auto document = LockDocument(document_);
     document->Enter("HostDocumentState.ValueGet");
     return document->ChangeCount();
 }

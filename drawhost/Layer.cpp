@@ -3,7 +3,6 @@
 #include "drawhost/CurveObjects.h"
 #include "drawhost/Document.h"
 #include "drawhost/ShapeCollections.h"
-#include "hostapi/HostError.h"
 
 namespace glimra::drawhost {
 
@@ -12,11 +11,7 @@ using namespace hostapi;
 Layer::Layer(std::weak_ptr<Document> document, HostString name)
     : document_(std::move(document)), name_(std::move(name)) {}
 
-Document& Layer::Doc() const {
-    auto document = document_.lock();
-    if (!document) throw HostError("The document has been closed");
-    return *document;
-}
+Document& Layer::Doc() const { return *LockDocument(document_); }
 
 ShapePtr Layer::AddShape(ShapeState state) {
     Document& document = Doc();

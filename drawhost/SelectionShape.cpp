@@ -8,11 +8,7 @@ namespace glimra::drawhost {
 
 using namespace hostapi;
 
-Document& SelectionShape::Doc() const {
-    auto document = document_.lock();
-    if (!document) throw HostError("The document has been closed");
-    return *document;
-}
+Document& SelectionShape::Doc() const { return *LockDocument(document_); }
 
 void SelectionShape::Enter(const char* operation) const { Doc().Enter(operation); }
 
@@ -140,7 +136,8 @@ void SelectionShape::MoveBy(double dx, double dy) {
     Enter("IVGShape.MoveBy");
     Document& document = Doc();
     Document::ChangeScope scope(document);
-    for (const ShapePtr& shape : Members()) shape->TranslateMm(document.ToMm(dx), document.ToMm(dy));
+    const double dxMm = document.ToMm(dx), dyMm = document.ToMm(dy);
+    for (const ShapePtr& shape : Members()) shape->TranslateMm(dxMm, dyMm);
 }
 
 IVGShapesPtr SelectionShape::ChildShapesGet() {
@@ -179,8 +176,9 @@ void SelectionShape::SelectionAdd() { Enter("IVGShape.SelectionAdd"); }
 
 void SelectionShape::SelectionRemove() {
     Enter("IVGShape.SelectionRemove");
-    Document::ChangeScope scope(Doc());
-    Doc().ClearSelection();
+    Document& document = Doc();
+    Document::ChangeScope scope(document);
+    document.ClearSelection();
 }
 
 void SelectionShape::ApplyCommand() { Enter("IVGShape.ApplyCommand"); }

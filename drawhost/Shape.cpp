@@ -40,11 +40,7 @@ ShapePtr AsModelShape(const IVGShapePtr& shape) {
     return model;
 }
 
-std::shared_ptr<Document> Shape::DocPtr() const {
-    auto document = document_.lock();
-    if (!document) throw HostError("The document has been closed");
-    return document;
-}
+std::shared_ptr<Document> Shape::DocPtr() const { return LockDocument(document_); }
 
 Document& Shape::Doc() const { return *DocPtr(); }
 
@@ -124,10 +120,11 @@ ShapePtr Shape::CloneDeep() const {
     return clone;
 }
 
-void Shape::TranslateMm(double dx, double dy) {
-    if (dx == 0.0 && dy == 0.0) return;
-    if (!IsGroupLike()) TranslateCurve(MutableOutline(), dx, dy);
-    ShapeState& state = MutableState();
+namespace {
+
+// The pivot and the text origin; the text is shared between states, so it
+// is copied before it moves.
+void TranslateMarks(ShapeState& state, double dx, double dy) {
     if (state.hasPivot) {
         state.pivot.x += dx;
         state.pivot.y += dy;
@@ -138,6 +135,14 @@ void Shape::TranslateMm(double dx, double dy) {
         text->origin.y += dy;
         state.text = text;
     }
+}
+
+}  // namespace
+
+void Shape::TranslateMm(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    if (!IsGroupLike()) TranslateCurve(MutableOutline(), dx, dy);
+    TranslateMarks(MutableState(), dx, dy);
     for (const ShapePtr& member : members_) member->TranslateMm(dx, dy);
     for (const ShapePtr& content : clipContents_) content->TranslateMm(dx, dy);
 }
@@ -149,16 +154,7 @@ void Shape::TranslateMmDetached(double dx, double dy) {
         TranslateCurve(*moved, dx, dy);
         state_.outline = moved;
     }
-    if (state_.hasPivot) {
-        state_.pivot.x += dx;
-        state_.pivot.y += dy;
-    }
-    if (state_.text) {
-        auto text = std::make_shared<TextContent>(*state_.text);
-        text->origin.x += dx;
-        text->origin.y += dy;
-        state_.text = text;
-    }
+    TranslateMarks(state_, dx, dy);
     for (const ShapePtr& member : members_) member->TranslateMmDetached(dx, dy);
     for (const ShapePtr& content : clipContents_) content->TranslateMmDetached(dx, dy);
 }

@@ -96,6 +96,8 @@ public:
     bool Alive() const;
     // Raises the host error for a deleted shape.
     void CheckAlive() const;
+    // Raises the injected failure for Operation and checks the shape is usable.
+    void Enter(const char* operation) const;
     bool IsGroupLike() const;
     const ShapeList& Members() const { return members_.View(); }
     const ShapeList& ClipContents() const { return clipContents_.View(); }
@@ -168,8 +170,6 @@ private:
     // Moves a shape that is not in the document (a fresh copy) without
     // journaling; shared outlines are copied first.
     void TranslateMmDetached(double dx, double dy);
-    // Raises the injected failure for Operation and checks the shape is usable.
-    void Enter(const char* operation) const;
 
     std::weak_ptr<Document> document_;
     ShapeState state_;

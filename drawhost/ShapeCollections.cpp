@@ -31,11 +31,7 @@ ShapeList ShapesOf(const IVGShapePtr& shape) {
 ShapeCollection::ShapeCollection(std::weak_ptr<Document> document, ShapeList shapes)
     : document_(std::move(document)), shapes_(std::move(shapes)) {}
 
-void ShapeCollection::Enter(const char* operation) const {
-    auto document = document_.lock();
-    if (!document) throw HostError("The document has been closed");
-    document->Enter(operation);
-}
+void ShapeCollection::Enter(const char* operation) const { LockDocument(document_)->Enter(operation); }
 
 int ShapeCollection::CountGet() {
     Enter("IVGShapes.CountGet");
@@ -198,9 +194,10 @@ IVGShapePtr ShapeRange::MergeToOne() {
     std::size_t index = document.IndexInParent(*first);
     // The group takes the first shape's place once the members below it in
     // the same list have left.
+    const SiblingList* firstSiblings = &document.ChildrenOf(place);
     std::size_t leavingBelow = 0;
     for (const ShapePtr& shape : shapes_)
-        if (&document.ChildrenOf(shape->Parent()) == &document.ChildrenOf(place) &&
+        if (&document.ChildrenOf(shape->Parent()) == firstSiblings &&
             document.IndexInParent(*shape) < index)
             ++leavingBelow;
     index -= leavingBelow;

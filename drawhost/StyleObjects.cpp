@@ -7,14 +7,10 @@ namespace glimra::drawhost {
 
 using namespace hostapi;
 
-namespace {
-
-void CheckComponents(int red, int green, int blue) {
+void CheckColourComponents(int red, int green, int blue) {
     auto inRange = [](int value) { return value >= 0 && value <= 255; };
     if (!inRange(red) || !inRange(green) || !inRange(blue)) throw HostError("Colour component out of range");
 }
-
-}  // namespace
 
 std::shared_ptr<ColorObject> ColorObject::OutlineOf(const ShapePtr& shape) {
     auto colour = std::make_shared<ColorObject>(shape->Doc().SessionPtr(), shape->State().style.outline);
@@ -26,8 +22,7 @@ Rgb ColorObject::Colour() const { return outlineOf_ ? outlineOf_->State().style.
 
 void ColorObject::Enter(const char* operation) const {
     if (outlineOf_) {
-        outlineOf_->Doc().Enter(operation);
-        outlineOf_->CheckAlive();
+        outlineOf_->Enter(operation);
     } else if (auto session = session_.lock()) {
         session->diagnostics.Enter(operation);
     }
@@ -35,7 +30,7 @@ void ColorObject::Enter(const char* operation) const {
 
 void ColorObject::RGBStore(int red, int green, int blue) {
     Enter("IVGColor.RGBStore");
-    CheckComponents(red, green, blue);
+    CheckColourComponents(red, green, blue);
     colour_ = Rgb{red, green, blue};
     if (outlineOf_) {
         Document::ChangeScope scope(outlineOf_->Doc());
@@ -77,72 +72,57 @@ Rgb ColourOf(const IVGColorPtr& colour) {
 // --- fill ---
 
 HostBool FillObject::IsUniformGet() {
-    shape_->Doc().Enter("IVGFill.IsUniformGet");
-    shape_->CheckAlive();
+    shape_->Enter("IVGFill.IsUniformGet");
     return ToHostBool(shape_->State().style.filled);
 }
 
 IVGColorPtr FillObject::PaintColourGet() {
-    Document& document = shape_->Doc();
-    document.Enter("IVGFill.PaintColourGet");
-    shape_->CheckAlive();
+    shape_->Enter("IVGFill.PaintColourGet");
     if (!shape_->State().style.filled) throw HostError("The shape has no uniform fill");
-    return std::make_shared<ColorObject>(document.SessionPtr(),
-                                         shape_->State().style.fill);
+    return std::make_shared<ColorObject>(shape_->Doc().SessionPtr(), shape_->State().style.fill);
 }
 
 void FillObject::SolidPaint(const IVGColorPtr& colour) {
-    Document& document = shape_->Doc();
-    document.Enter("IVGFill.SolidPaint");
-    shape_->CheckAlive();
+    shape_->Enter("IVGFill.SolidPaint");
     Rgb rgb = ColourOf(colour);
-    Document::ChangeScope scope(document);
+    Document::ChangeScope scope(shape_->Doc());
     ShapeStyle& style = shape_->MutableState().style;
     style.filled = true;
     style.fill = rgb;
 }
 
 void FillObject::NoFill() {
-    Document& document = shape_->Doc();
-    document.Enter("IVGFill.NoFill");
-    shape_->CheckAlive();
-    Document::ChangeScope scope(document);
+    shape_->Enter("IVGFill.NoFill");
+    Document::ChangeScope scope(shape_->Doc());
     shape_->MutableState().style.filled = false;
 }
 
 // --- outline ---
 
 HostBool OutlineObject::HasLineGet() {
-    shape_->Doc().Enter("IVGOutline.HasLineGet");
-    shape_->CheckAlive();
+    shape_->Enter("IVGOutline.HasLineGet");
     return ToHostBool(shape_->State().style.outlined);
 }
 
 void OutlineObject::NoLine() {
-    Document& document = shape_->Doc();
-    document.Enter("IVGOutline.NoLine");
-    shape_->CheckAlive();
-    Document::ChangeScope scope(document);
+    shape_->Enter("IVGOutline.NoLine");
+    Document::ChangeScope scope(shape_->Doc());
     shape_->MutableState().style.outlined = false;
 }
 
 IVGColorPtr OutlineObject::LineColourGet() {
-    shape_->Doc().Enter("IVGOutline.LineColourGet");
-    shape_->CheckAlive();
+    shape_->Enter("IVGOutline.LineColourGet");
     return ColorObject::OutlineOf(shape_);
 }
 
 double OutlineObject::LineWidthGet() {
-    Document& document = shape_->Doc();
-    document.Enter("IVGOutline.LineWidthGet");
-    shape_->CheckAlive();
-    return document.FromMm(shape_->State().style.outlineWidth);
+    shape_->Enter("IVGOutline.LineWidthGet");
+    return shape_->Doc().FromMm(shape_->State().style.outlineWidth);
 }
 
 void OutlineObject::LineWidthSet(double width) {
+    shape_->Enter("IVGOutline.LineWidthSet");
     Document& document = shape_->Doc();
-    document.Enter("IVGOutline.LineWidthSet");
-    shape_->CheckAlive();
     if (width < 0) throw HostError("The outline width cannot be negative");
     Document::ChangeScope scope(document);
     ShapeStyle& style = shape_->MutableState().style;

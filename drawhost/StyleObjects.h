@@ -60,6 +60,9 @@ private:
     ShapePtr shape_;
 };
 
+// Raises the host error unless each component is 0..255.
+void CheckColourComponents(int red, int green, int blue);
+
 // The colour of any colour object of this host, or (0, 0, 0) for an empty one.
 Rgb ColourOf(const hostapi::IVGColorPtr& colour);
 

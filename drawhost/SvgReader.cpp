@@ -62,10 +62,10 @@ public:
             if (child.type() != pugi::node_element) continue;
             if (IsLayer(child)) {
                 if (Undisplayed(child)) continue;  // a hidden layer brings nothing, not even itself
-                if (!firstLayer || !document_.ActiveLayer()->Shapes().empty()) {
-                    document_.SetActiveLayer(document_.AddLayer(svg::FromUtf8(child.attribute("inkscape:label").value())));
-                }
-                if (firstLayer) document_.ActiveLayer()->SetName(svg::FromUtf8(child.attribute("inkscape:label").value()));
+                const HostString layerName = svg::FromUtf8(child.attribute("inkscape:label").value());
+                if (!firstLayer || !document_.ActiveLayer()->Shapes().empty())
+                    document_.SetActiveLayer(document_.AddLayer(layerName));
+                if (firstLayer) document_.ActiveLayer()->SetName(layerName);
                 firstLayer = false;
                 Layer* layer = document_.ActiveLayer().get();
                 Inherited inner = Descend(child, inherited);
@@ -84,6 +84,21 @@ private:
         const char* name = node.name();
         const char* colon = std::strrchr(name, ':');
         return colon ? colon + 1 : name;
+    }
+
+    // A link's target: xlink:href, else the plain href of newer files.
+    static std::string Href(const pugi::xml_node& node) {
+        const char* href = node.attribute("xlink:href").value();
+        return *href ? href : node.attribute("href").value();
+    }
+
+    // visibility: hidden and collapse hide, visible shows again; anything
+    // else keeps what the parent said.
+    void ApplyVisibility(const pugi::xml_node& node, bool& visible) const {
+        if (auto visibility = Property(node, "visibility")) {
+            if (*visibility == "hidden" || *visibility == "collapse") visible = false;
+            else if (*visibility == "visible") visible = true;
+        }
     }
 
     static bool IsLayer(const pugi::xml_node& node) {
@@ -133,10 +148,7 @@ private:
             if (auto paint = svg::ParsePaint(*stroke)) inherited.stroke = *paint;
         if (auto width = Property(node, "stroke-width"))
             if (auto value = svg::UserLength(*width)) inherited.strokeWidth = *value;
-        if (auto visibility = Property(node, "visibility")) {
-            if (*visibility == "hidden" || *visibility == "collapse") inherited.visible = false;
-            else if (*visibility == "visible") inherited.visible = true;
-        }
+        ApplyVisibility(node, inherited.visible);
         return inherited;
     }
 
@@ -304,8 +316,7 @@ private:
         ShapeState state = StateFor(node, inherited, kind, std::move(outline));
         if (kind == ShapeBitmap) {
             auto bitmap = std::make_shared<BitmapContent>();
-            const char* href = node.attribute("xlink:href").value();
-            bitmap->fileName = *href ? href : node.attribute("href").value();
+            bitmap->fileName = Href(node);
             state.bitmap = bitmap;
             state.style.filled = false;
             state.style.outlined = false;
@@ -377,10 +388,7 @@ private:
             if (child.type() != pugi::node_element || std::strcmp(LocalName(child), "tspan") != 0) continue;
             if (Undisplayed(child)) continue;
             bool childVisible = visible;
-            if (auto visibility = Property(child, "visibility")) {
-                if (*visibility == "hidden" || *visibility == "collapse") childVisible = false;
-                else if (*visibility == "visible") childVisible = true;
-            }
+            ApplyVisibility(child, childVisible);
             PlaceLine(child, emUser, lines, penY);
             CollectLines(child, childVisible, emUser, lines, penY);
         }
@@ -488,8 +496,7 @@ private:
 
     // A clone: the element it refers to, drawn again where the clone is.
     void ReadUse(const pugi::xml_node& node, const Inherited& inherited, const ShapeParent& parent) {
-        std::string href = node.attribute("xlink:href").value();
-        if (href.empty()) href = node.attribute("href").value();
+        const std::string href = Href(node);
         if (href.size() < 2 || href[0] != '#') return;  // only references inside the file are drawn
         pugi::xml_node target = ElementById(href.substr(1));
         if (!target) return;
@@ -530,8 +537,7 @@ private:
         for (pugi::xml_node child : node.children()) {
             if (child.type() != pugi::node_element) continue;
             if (std::strcmp(LocalName(child), "use") == 0) {
-                std::string href = child.attribute("xlink:href").value();
-                if (href.empty()) href = child.attribute("href").value();
+                const std::string href = Href(child);
                 pugi::xml_node target = href.size() > 1 && href[0] == '#' ? ElementById(href.substr(1)) : pugi::xml_node();
                 if (target) count += 1 + ClonesUnder(target);
             } else if (!NotDrawn(LocalName(child))) {

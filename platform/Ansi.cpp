@@ -101,6 +101,17 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
     }
 }
 
+void AppendAnsi(std::string& out, char32_t cp) { out += cp == kInvalid ? '?' : CodePointToAnsiByte(cp); }
+
+// Decodes every code point of text with next and hands it to append.
+template <class Out, class View, class Next, class Append>
+Out Transcode(View text, Next next, Append append) {
+    Out out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) append(out, next(text, pos));
+    return out;
+}
+
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) {
@@ -110,25 +121,9 @@ std::string AnsiToUtf8(std::string_view ansi) {
     return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t cp = NextUtf8(utf8, pos);
-        out += cp == kInvalid ? '?' : CodePointToAnsiByte(cp);
-    }
-    return out;
-}
+std::string Utf8ToAnsi(std::string_view utf8) { return Transcode<std::string>(utf8, NextUtf8, AppendAnsi); }
 
-std::string Utf16ToAnsi(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
-    for (std::size_t pos = 0; pos < utf16.size();) {
-        const char32_t cp = NextUtf16(utf16, pos);
-        out += cp == kInvalid ? '?' : CodePointToAnsiByte(cp);
-    }
-    return out;
-}
+std::string Utf16ToAnsi(std::u16string_view utf16) { return Transcode<std::string>(utf16, NextUtf16, AppendAnsi); }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
     std::u16string out;
@@ -138,23 +133,15 @@ std::u16string AnsiToUtf16(std::string_view ansi) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t cp = NextUtf8(utf8, pos);
+    return Transcode<std::u16string>(utf8, NextUtf8, [](std::u16string& out, char32_t cp) {
         AppendUtf16(out, cp == kInvalid ? 0xFFFD : cp);
-    }
-    return out;
+    });
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
-    for (std::size_t pos = 0; pos < utf16.size();) {
-        const char32_t cp = NextUtf16(utf16, pos);
+    return Transcode<std::string>(utf16, NextUtf16, [](std::string& out, char32_t cp) {
         AppendUtf8(out, cp == kInvalid ? 0xFFFD : cp);
-    }
-    return out;
+    });
 }
 
 }  // namespace glimra::platform

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/DecimalDigits.h"
 #include "platform/IntegerText.h"
 #include "platform/WinPath.h"
 
@@ -254,18 +255,7 @@ std::string FloatToGeneralText(double value, char decimalSeparator) {
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
 
-    // 15 significant digits, correctly rounded from the binary value.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const bool negative = sci.front() == '-';
-    const std::size_t mantissaStart = negative ? 1 : 0;
-    const std::size_t ePos = sci.find('e');
-    std::string digits;
-    for (std::size_t i = mantissaStart; i < ePos; ++i)
-        if (sci[i] != '.') digits += sci[i];
-    int exponent = 0;
-    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    auto [negative, digits, exponent] = SignificantDigits(value);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string text = negative ? "-" : "";

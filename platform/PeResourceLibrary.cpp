@@ -133,11 +133,9 @@ std::optional<std::span<const std::uint8_t>> PeResourceLibrary::Tree() const {
     return BytesAtRva(resourceRva_, resourceSize_);
 }
 
-std::optional<std::uint32_t> PeResourceLibrary::FindEntry(std::uint32_t directoryOffset,
-                                                          const ResourceKey* key) const {
-    const auto treeBytes = Tree();
-    if (!treeBytes) return std::nullopt;
-    const ByteView tree{*treeBytes};
+std::optional<std::uint32_t> PeResourceLibrary::FindEntry(std::span<const std::uint8_t> treeBytes,
+                                                          std::uint32_t directoryOffset, const ResourceKey* key) {
+    const ByteView tree{treeBytes};
     const auto named = tree.U16(directoryOffset + 12ull);
     const auto numbered = tree.U16(directoryOffset + 14ull);
     if (!named || !numbered) return std::nullopt;
@@ -162,14 +160,16 @@ std::optional<std::span<const std::uint8_t>> PeResourceLibrary::Find(const Resou
                                                                       const ResourceKey& name) const {
     // The tree has exactly three levels: type, name, language. Walking a fixed
     // depth means a directory that points back at itself cannot loop.
-    const auto typeEntry = FindEntry(0, &type);
+    const auto treeBytes = Tree();
+    if (!treeBytes) return std::nullopt;
+    const auto typeEntry = FindEntry(*treeBytes, 0, &type);
     if (!typeEntry || !(*typeEntry & kHighBit)) return std::nullopt;
-    const auto nameEntry = FindEntry(*typeEntry & ~kHighBit, &name);
+    const auto nameEntry = FindEntry(*treeBytes, *typeEntry & ~kHighBit, &name);
     if (!nameEntry || !(*nameEntry & kHighBit)) return std::nullopt;
-    const auto languageEntry = FindEntry(*nameEntry & ~kHighBit, nullptr);
+    const auto languageEntry = FindEntry(*treeBytes, *nameEntry & ~kHighBit, nullptr);
     if (!languageEntry || (*languageEntry & kHighBit)) return std::nullopt;
 
-    const ByteView tree{*Tree()};
+    const ByteView tree{*treeBytes};
     const auto rva = tree.U32(*languageEntry);
     const auto size = tree.U32(*languageEntry + 4ull);
     if (!rva || !size) return std::nullopt;

@@ -52,7 +52,8 @@ private:
     std::optional<std::span<const std::uint8_t>> BytesAtRva(std::uint32_t rva, std::uint32_t size) const;
     // The entry of directory (offset in the resource tree) that matches key:
     // its raw OffsetToData field.
-    std::optional<std::uint32_t> FindEntry(std::uint32_t directoryOffset, const ResourceKey* key) const;
+    static std::optional<std::uint32_t> FindEntry(std::span<const std::uint8_t> tree, std::uint32_t directoryOffset,
+                                                  const ResourceKey* key);
     std::optional<std::span<const std::uint8_t>> Tree() const;
 
     std::vector<std::uint8_t> image_;

@@ -1,5 +1,6 @@
 #include "shapes/DocumentStones.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -46,12 +47,6 @@ std::optional<int> StoneIdOf(const hostapi::IVGShapePtr& shape) {
     TOneStone stone;
     if (!ParseStoneName(std::wstring_view(shape->LabelGet()), stone)) return std::nullopt;
     return stone.ID;
-}
-
-// A command group and redraw suspension; unit and anchor mode untouched.
-// The window is redrawn by the caller once the group has closed.
-HostFrameOptions GroupAndRedrawFrame() {
-    return PartialFrame({.group = true, .suspendRedraw = true});
 }
 
 hostapi::IVGShapesPtr SelectedChildren() { return HostApplication->SelectionAsShapeGet()->ChildShapesGet(); }
@@ -124,8 +119,8 @@ TOneSelectedShapeArr GetSelectedShapes(bool WithCommandGroup) {
         if (WithCommandGroup) frame.emplace(HostApplication, document);
         hostapi::IVGShapesPtr children = SelectedChildren();
         const int count = children->CountGet();
-        for (int i = 1; i <= count; ++i) shapes.push_back(TOneSelectedShape{children->ItemAt(i)});
-        for (TOneSelectedShape& entry : shapes) entry = ShapeEntry(entry.OriginalPointer);
+        shapes.reserve(static_cast<std::size_t>(std::max(count, 0)));
+        for (int i = 1; i <= count; ++i) shapes.push_back(ShapeEntry(children->ItemAt(i)));
     } catch (const std::exception&) {
         shapes.clear();
     }
@@ -151,7 +146,9 @@ void DeselectSelectedStones() {
     hostapi::IVGDocumentPtr document = DocumentIf(Needs::Selection);
     if (!document) return;
     try {
-        HostOperationFrame frame(HostApplication, document, GroupAndRedrawFrame());
+        // Unit and anchor mode untouched; the window is redrawn below, once
+        // the group has closed.
+        HostOperationFrame frame(HostApplication, document, PartialFrame({.group = true, .suspendRedraw = true}));
         ForEveryDepth(SelectedChildren(), [&](const hostapi::IVGShapePtr& shape) {
             if (StoneIdOf(shape)) shape->SelectionRemove();
         });

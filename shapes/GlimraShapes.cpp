@@ -7,16 +7,6 @@
 
 namespace glimra::shapes {
 
-namespace {
-// Field by field, so that an empty box adds nothing.
-void UniteBoxes(TRectDbl& into, const TRectDbl& box) {
-    into.Left = std::min(into.Left, box.Left);
-    into.Bottom = std::min(into.Bottom, box.Bottom);
-    into.Right = std::max(into.Right, box.Right);
-    into.Top = std::max(into.Top, box.Top);
-}
-}  // namespace
-
 TGlimraShapesNew::TGlimraShapesNew(const TGlimraShapesNew& Other)
     : TwoPointsSelected(Other.TwoPointsSelected), FBoundBox(Other.FBoundBox) {
     FShapesList.reserve(Other.FShapesList.size());

@@ -11,16 +11,6 @@
 
 namespace glimra::shapes {
 
-namespace {
-// Field by field, so that an empty box adds nothing.
-void UniteBoxes(TRectDbl& into, const TRectDbl& box) {
-    into.Left = std::min(into.Left, box.Left);
-    into.Bottom = std::min(into.Bottom, box.Bottom);
-    into.Right = std::max(into.Right, box.Right);
-    into.Top = std::max(into.Top, box.Top);
-}
-}  // namespace
-
 TOneCurveNew::TOneCurveNew() = default;
 TOneCurveNew::~TOneCurveNew() = default;
 TOneCurveNew::TOneCurveNew(TOneCurveNew&&) noexcept = default;

@@ -17,7 +17,6 @@ struct TOnePathNew::PieceIndex {
         TNodeSimple A;
         TNodeSimple B;
         double StartOffset;
-        double EndOffset;
         double Length;
     };
     std::vector<Piece> Pieces;
@@ -442,7 +441,7 @@ std::shared_ptr<const TOnePathNew::PieceIndex> BuildIndex(const std::vector<TOne
             const double start = segmentStart + within;
             within += length;
             const double end = segmentStart + within;
-            index->Pieces.push_back({nodes[i - 1], nodes[i], start, end, length});
+            index->Pieces.push_back({nodes[i - 1], nodes[i], start, length});
             index->EndOffsets.push_back(end);
         }
         segmentStart += within;  // the segment's length, summed the same way

@@ -5,6 +5,13 @@
 
 namespace glimra::shapes {
 
+void UniteBoxes(TRectDbl& Into, const TRectDbl& Box) {
+    Into.Left = std::min(Into.Left, Box.Left);
+    Into.Bottom = std::min(Into.Bottom, Box.Bottom);
+    Into.Right = std::max(Into.Right, Box.Right);
+    Into.Top = std::max(Into.Top, Box.Top);
+}
+
 void IncludePointInRect(TRectDbl& Box, double X, double Y) {
     Box.Left = std::min(Box.Left, X);
     Box.Right = std::max(Box.Right, X);

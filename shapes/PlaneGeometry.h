@@ -28,6 +28,8 @@ inline constexpr TRectDbl EmptyRectDbl{MaxDistance, -MaxDistance, -MaxDistance, 
 
 // Grows Box so that it holds the point.
 void IncludePointInRect(TRectDbl& Box, double X, double Y);
+// Grows Into by Box, field by field, so that an empty Box adds nothing.
+void UniteBoxes(TRectDbl& Into, const TRectDbl& Box);
 
 using IntegerArr = std::vector<int>;
 

@@ -111,11 +111,7 @@ void DrawContoursToHost(const TGlimraShapesNew& Shapes, int Index) {
     HostFrameOptions groupAndRedraw;
     groupAndRedraw.unit.reset();
     groupAndRedraw.anchorMode.reset();
-    HostFrameOptions millimetres;
-    millimetres.groupName.clear();
-    millimetres.anchorMode.reset();
-    millimetres.suspendRedraw = false;
-    millimetres.redraws = 0;
+    const HostFrameOptions millimetres = PartialFrame({.unit = true});
     std::optional<HostOperationFrame> frame;
     std::optional<HostOperationFrame> unit;
     try {

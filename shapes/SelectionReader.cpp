@@ -90,23 +90,11 @@ hostapi::IVGShapeRangePtr TemporaryMembers(hostapi::IVGShapeRangePtr range) {
     return range;
 }
 
-HostFrameOptions RedrawOnlyFrame() {
-    return PartialFrame({.suspendRedraw = true});
-}
-
-// Millimetres; the anchor mode is left as the user had it.
-HostFrameOptions UnitOnlyFrame() {
-    return PartialFrame({.unit = true});
-}
-
-HostFrameOptions GroupOnlyFrame() {
-    return PartialFrame({.group = true});
-}
-
-// Runs Work with the unit set to millimetres; False when it raised.
+// Runs Work with the unit set to millimetres (the anchor mode is left as the
+// user had it); False when it raised.
 template <typename Work>
 bool RunInMillimetres(const hostapi::IVGDocumentPtr& document, Work&& work) {
-    HostOperationFrame unit(HostApplication, document, UnitOnlyFrame());
+    HostOperationFrame unit(HostApplication, document, PartialFrame({.unit = true}));
     try {
         work();
         return true;
@@ -351,8 +339,8 @@ void TGlimraShapesNew::CollectDataFromSelection(TDirections OutlineDirections, d
     try {
         // The group opens first; redraw then stays suspended over the
         // reading, its undo and the re-selection.
-        HostOperationFrame group(HostApplication, document, GroupOnlyFrame());
-        HostOperationFrame redraw(HostApplication, document, RedrawOnlyFrame());
+        HostOperationFrame group(HostApplication, document, PartialFrame({.group = true}));
+        HostOperationFrame redraw(HostApplication, document, PartialFrame({.suspendRedraw = true}));
         if (RunInMillimetres(document, readSelection)) {
             UpdateBoundBox();
         } else {
@@ -372,7 +360,7 @@ void TGlimraShapesNew::CollectDataFromSelection(TDirections OutlineDirections, d
             // left behind is erased below.
         }
         {
-            HostOperationFrame reselect(HostApplication, document, GroupOnlyFrame());
+            HostOperationFrame reselect(HostApplication, document, PartialFrame({.group = true}));
             std::vector<hostapi::IVGShapePtr> usersShapes = originals;  // never erased as leftovers
             if (FillClipShape) usersShapes.push_back(FillClipShape);
             temporaries.EraseLeftovers(document, usersShapes, undid);

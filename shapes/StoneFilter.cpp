@@ -9,8 +9,7 @@ TFilterStones StoneFilter;
 std::uint8_t ResultMode = ResultCreate;
 
 TFilterStones CopyStoneFilter(const TFilterStones& Source) {
-    TFilterStones copy = Source;  // the vector copies its elements
-    return copy;
+    return Source;  // the vector copies its elements
 }
 
 namespace {

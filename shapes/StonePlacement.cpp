@@ -323,13 +323,16 @@ void TOnePathNew::DistributeStonesAlongPath(int StartSegment, int EndSegment) {
         for (int k = first; k <= last; ++k) to += FSegment[static_cast<std::size_t>(k - 1)].ApproxLength();
     }
     auto selected = [&](const TOneStone& s) { return from <= s.Offset && s.Offset <= to; };
+    // Each diameter is a catalog lookup; the loops below need them several times.
+    std::vector<double> diameters(FStone.size());
+    for (std::size_t i = 0; i < FStone.size(); ++i) diameters[i] = StoneDiameter(FStone[i]);
 
     int n = 0;
     double total = 0.0;
     double firstD = 0.0, lastD = 0.0;
-    for (const TOneStone& stone : FStone) {
-        if (!selected(stone)) continue;
-        const double d = StoneDiameter(stone);
+    for (std::size_t i = 0; i < FStone.size(); ++i) {
+        if (!selected(FStone[i])) continue;
+        const double d = diameters[i];
         if (n == 0) firstD = d;
         lastD = d;
         total += d;
@@ -351,8 +354,8 @@ void TOnePathNew::DistributeStonesAlongPath(int StartSegment, int EndSegment) {
         if (!selected(stone)) continue;
         stone.Offset = cursor;
         GetPointPositionAt_New(stone.X, stone.Y, cursor);
-        cursor += StoneDiameter(stone) / 2 + gap;
-        if (i + 1 < FStone.size()) cursor += StoneDiameter(FStone[i + 1]) / 2;
+        cursor += diameters[i] / 2 + gap;
+        if (i + 1 < FStone.size()) cursor += diameters[i + 1] / 2;
     }
 }
 

@@ -94,14 +94,11 @@ void AddBase(const hostapi::IVGCurvePtr& curve, double x, double y, double r, in
         constexpr int Points = 8;
         const TNodeSimple first = Polar(x, y, r, 90.0);
         hostapi::IVGSubPathPtr path = curve->NewSubPathAt(first.X, first.Y);
-        for (int i = 1; i <= 2 * Points; ++i) {
+        for (int i = 1; i < 2 * Points; ++i) {
             const TNodeSimple p = Polar(x, y, i % 2 == 0 ? r : r * 0.6, 90.0 + i * 180.0 / Points);
-            if (i == 2 * Points) {
-                path->LineTo(first.X, first.Y, 0);
-            } else {
-                path->LineTo(p.X, p.Y, 0);
-            }
+            path->LineTo(p.X, p.Y, 0);
         }
+        path->LineTo(first.X, first.Y, 0);  // closes exactly on the first point
         return;
     }
     if (seriesType == catalog::SeriesSquare) {
@@ -159,23 +156,6 @@ void Rotate(const hostapi::IVGShapePtr& shape, double x, double y, double angle)
 }
 
 hostapi::HostString WideName(const std::string& name) { return hostapi::HostString(name.begin(), name.end()); }
-
-// One piece of an operation frame each, so that their steps can be ordered.
-HostFrameOptions OnlyGroup() {
-    return PartialFrame({.group = true});
-}
-
-HostFrameOptions OnlyRedrawSuspension() {
-    return PartialFrame({.suspendRedraw = true});
-}
-
-HostFrameOptions OnlyUnit() {
-    return PartialFrame({.unit = true});
-}
-
-HostFrameOptions OnlyAnchorMode() {
-    return PartialFrame({.anchorMode = true});
-}
 
 hostapi::IVGShapePtr MakeStone(int stoneID, double x, double y, double angle) {
     const StoneLook look = CatalogLook(stoneID);
@@ -237,13 +217,13 @@ void PlaceStoneInView(int StoneID) {
         if (lib == nullptr || !lib->IsStoneExistsByStoneID(StoneID)) return;
         hostapi::IVGDocumentPtr document = HostApplication->CurrentDocumentGet();
         // The group closes before redraw resumes, and the user's unit and
-        // anchor mode come back only after the redraws; declared so that a
-        // failure unwinds in the same order.
+        // anchor mode come back only after the redraws; one frame piece each,
+        // declared so that a failure unwinds in the same order.
         std::optional<HostOperationFrame> anchor, unit, redraw, group;
-        group.emplace(HostApplication, document, OnlyGroup());
-        redraw.emplace(HostApplication, document, OnlyRedrawSuspension());
-        unit.emplace(HostApplication, document, OnlyUnit());
-        anchor.emplace(HostApplication, document, OnlyAnchorMode());
+        group.emplace(HostApplication, document, PartialFrame({.group = true}));
+        redraw.emplace(HostApplication, document, PartialFrame({.suspendRedraw = true}));
+        unit.emplace(HostApplication, document, PartialFrame({.unit = true}));
+        anchor.emplace(HostApplication, document, PartialFrame({.anchorMode = true}));
         double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
         hostapi::IVGWindowPtr window = HostApplication->CurrentWindowGet();
         if (!window) return;

@@ -27,6 +27,11 @@ void WriteStone(const IVGApplicationPtr& app, const IVGDocumentPtr& document, co
     stone->SelectionAdd();
 }
 
+// Count stones in rows of 200, 2.5 apart.
+void WriteStones(const IVGApplicationPtr& app, const IVGDocumentPtr& document, const IVGColorPtr& colour, int count) {
+    for (int i = 0; i < count; ++i) WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5);
+}
+
 void WriteStonesAndStepBack(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -37,7 +42,7 @@ void WriteStonesAndStepBack(benchmark::State& state) {
         state.ResumeTiming();
 
         document->UndoGroupOpen(L"Glimra3");
-        for (int i = 0; i < count; ++i) WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5);
+        WriteStones(app, document, colour, count);
         document->UndoGroupClose();
         document->StepsBack(1);
 
@@ -59,7 +64,7 @@ void StepBackStones(benchmark::State& state) {
         auto document = app->NewDocument();
         IVGColorPtr colour = app->NewRGBColour(200, 30, 30);
         document->UndoGroupOpen(L"Glimra3");
-        for (int i = 0; i < count; ++i) WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5);
+        WriteStones(app, document, colour, count);
         document->UndoGroupClose();
         state.ResumeTiming();
         document->StepsBack(1);
@@ -81,7 +86,7 @@ void CopyEveryStone(benchmark::State& state) {
         auto document = app->NewDocument();
         IVGColorPtr colour = app->NewRGBColour(200, 30, 30);
         document->UndoGroupOpen(L"Glimra3");
-        for (int i = 0; i < count; ++i) WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5);
+        WriteStones(app, document, colour, count);
         document->UndoGroupClose();
         IVGShapesPtr stones = app->SelectionAsShapeGet()->ChildShapesGet();
         state.ResumeTiming();

@@ -7,7 +7,6 @@
 
 #include "drawhost/HostGeometrySupport.h"
 #include "drawhost/geometry/Raster.h"
-#include "drawhost/geometry/TextOutline.h"
 #include "hostapi/HostConstants.h"
 
 namespace glimra::drawhost::app {
@@ -84,21 +83,8 @@ void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QT
                 painter.drawImage(QRectF(box.left, box.bottom, box.Width(), box.Height()), *picture);
             }
         } else if (state.kind == ShapeText && state.text) {
-            const geometry::Paths glyphs = PlacedTextGlyphs(state);
-            QPainterPath path;
-            path.setFillRule(Qt::OddEvenFill);
-            for (const geometry::SubPath& sub : glyphs) {
-                if (sub.Empty()) continue;
-                path.moveTo(sub.StartPoint()[Geom::X], sub.StartPoint()[Geom::Y]);
-                for (const geometry::Segment& s : sub.segments) {
-                    if (s.kind == geometry::SegmentKind::Cubic)
-                        path.cubicTo(s.control1[Geom::X], s.control1[Geom::Y], s.control2[Geom::X], s.control2[Geom::Y],
-                                     s.end[Geom::X], s.end[Geom::Y]);
-                    else path.lineTo(s.end[Geom::X], s.end[Geom::Y]);
-                }
-                path.closeSubpath();
-            }
-            painter.fillPath(path, state.style.filled ? ToQColor(state.style.fill) : QColor(Qt::black));
+            painter.fillPath(geometry::ToPainterPath(PlacedTextGlyphs(state)),
+                             state.style.filled ? ToQColor(state.style.fill) : QColor(Qt::black));
         } else {
             const QPainterPath path = ToPainterPath(*state.outline);
             if (state.style.filled) painter.fillPath(path, ToQColor(state.style.fill));

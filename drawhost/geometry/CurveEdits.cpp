@@ -33,17 +33,6 @@ bool HitTest(const Paths& paths, Point p, double tolerance, bool filled) {
     return EdgeGrid(AreaEdges(paths, FineTolerance)).IsInside(p);
 }
 
-int NodeCount(const SubPath& path) {
-    const int m = static_cast<int>(path.segments.size());
-    if (m == 0) return 0;
-    return path.closed ? m : m + 1;
-}
-
-Point NodePosition(const SubPath& path, int node) {
-    if (node < static_cast<int>(path.segments.size())) return path.segments[node].start;
-    return path.segments.back().end;
-}
-
 int SplitSegmentAt(SubPath& path, int segment, double t) {
     const Segment s = path.segments.at(segment);
     if (t <= 0) return segment;
@@ -127,12 +116,6 @@ void SetStartTangentDirection(SubPath& path, int segment, double degrees, bool k
     double inLen = Geom::L2(in.control2 - in.end);
     if (inLen < 1e-12) inLen = Geom::distance(in.start, in.end) / 3;
     in.control2 = in.end - dir * inLen;
-}
-
-std::vector<Paths> SplitIntoPieces(const Paths& paths) {
-    std::vector<Paths> pieces;
-    for (const SubPath& p : paths) pieces.push_back({p});
-    return pieces;
 }
 
 }  // namespace glimra::drawhost::geometry

@@ -19,11 +19,6 @@ std::optional<NearestHit> NearestSegment(const Paths& paths, Point p, double max
 // Inside the even-odd fill (when `filled`) or within `tolerance` of the outline.
 bool HitTest(const Paths& paths, Point p, double tolerance, bool filled);
 
-// Node indexes: node i starts segment i; an open sub-path also has the end
-// node m (m segments).
-int NodeCount(const SubPath& path);
-Point NodePosition(const SubPath& path, int node);
-
 // Cuts segment `segment` at t into two; returns the index of the new node.
 // A t at either end cuts nothing and returns the existing node there.
 int SplitSegmentAt(SubPath& path, int segment, double t);
@@ -43,8 +38,5 @@ void SetNodeKind(SubPath& path, int node, NodeKind kind);
 // counter-clockwise from +X), keeping its length; a smooth node's handle on
 // the other side turns with it.
 void SetStartTangentDirection(SubPath& path, int segment, double degrees, bool keepSmooth);
-
-// Separate closed or open pieces (sub-paths) as curves of their own.
-std::vector<Paths> SplitIntoPieces(const Paths& paths);
 
 }  // namespace glimra::drawhost::geometry

@@ -283,7 +283,6 @@ Paths OffsetArea(const Paths& area, double distance, bool outside, const OffsetO
         if (poly.points.size() >= 3 && std::abs(PolygonArea(poly.points)) > 1e-12) polygons.push_back(std::move(poly));
     }
     if (polygons.empty() && open.empty()) return {};
-    OrientByNesting(polygons);
     if (!(distance > 0)) {
         ClipperLib::Clipper clipper;
         clipper.AddPaths(ToClipperArea(area, tolerance), ClipperLib::ptSubject, true);
@@ -291,6 +290,7 @@ Paths OffsetArea(const Paths& area, double distance, bool outside, const OffsetO
         clipper.Execute(ClipperLib::ctUnion, same, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
         return FromClipperPolygons(same);
     }
+    OrientByNesting(polygons);
     const double delta = outside ? distance : -distance;
     ClipperLib::Paths result;
     if (!polygons.empty()) {
@@ -312,12 +312,6 @@ Paths OffsetArea(const Paths& area, double distance, bool outside, const OffsetO
     return FromClipperPolygons(result);
 }
 
-double SignedArea(const SubPath& path) {
-    const std::vector<Point> pts = Flatten(path, FineTolerance);
-    double sum = 0;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) sum += Geom::cross(pts[i], pts[i + 1]);
-    if (!pts.empty()) sum += Geom::cross(pts.back(), pts.front());
-    return sum / 2;
-}
+double SignedArea(const SubPath& path) { return PolygonArea(Flatten(path, FineTolerance)); }
 
 }  // namespace glimra::drawhost::geometry

@@ -14,6 +14,12 @@ namespace {
 
 QColor FromPacked(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+void PutLe(std::vector<unsigned char>& b, size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
 QPainterPath ToPainterPath(const Paths& paths) {
     QPainterPath qp;
     qp.setFillRule(Qt::OddEvenFill);
@@ -28,12 +34,6 @@ QPainterPath ToPainterPath(const Paths& paths) {
     }
     return qp;
 }
-
-void PutLe(std::vector<unsigned char>& b, size_t at, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 QImage RasterizeOntoBox(const std::vector<RasterItem>& items, const Box& box, int width, int height) {
     QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);

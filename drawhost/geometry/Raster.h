@@ -4,6 +4,7 @@
 #include "drawhost/geometry/PathTypes.h"
 
 #include <QImage>
+#include <QPainterPath>
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,9 @@ struct RasterItem {
     // containers it sits in.
     std::vector<Paths> clips;
 };
+
+// An even-odd painter path of the curves, in their own coordinates.
+QPainterPath ToPainterPath(const Paths& paths);
 
 // The items over a white background, `box` mapped exactly onto the
 // width x height pixels (top row = top of the box), anti-aliased.

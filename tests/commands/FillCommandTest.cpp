@@ -140,11 +140,15 @@ TEST_F(FillCommand, GridStonesFollowTheRotationOption) {
         std::set<long> angles;
         for (const FoundStone& s : stones) {
             angles.insert(std::lround(s.Angle * 10));
-            if (c.expected >= 0) EXPECT_NEAR(s.Angle, c.expected, 1e-9) << int(c.rotate);
+            if (c.expected >= 0) {
+                EXPECT_NEAR(s.Angle, c.expected, 1e-9) << int(c.rotate);
+            }
             EXPECT_GE(s.Angle, 0.0);
             EXPECT_LT(s.Angle, 360.0);
         }
-        if (c.expected < 0) EXPECT_GT(angles.size(), stones.size() / 2);
+        if (c.expected < 0) {
+            EXPECT_GT(angles.size(), stones.size() / 2);
+        }
     }
 }
 
@@ -318,7 +322,9 @@ TEST_F(FillCommand, MasterShapeNeedsOneCurveOfOnePath) {
         SetFillMasterShape();
         EXPECT_EQ(FillMasterShape != nullptr, c.accepted) << c.selection.size();
         EXPECT_EQ(host.Shown(SelectOnePathShapeText), !c.accepted);
-        if (c.accepted) EXPECT_EQ(FillMasterShape, curve);
+        if (c.accepted) {
+            EXPECT_EQ(FillMasterShape, curve);
+        }
     }
 }
 

@@ -108,7 +108,9 @@ TEST(MatrixRowLines, AngleZeroRunsAcrossTheBoxAtWholeMultiples) {
         EXPECT_DOUBLE_EQ(lines[i].To.X, 40);
         EXPECT_DOUBLE_EQ(lines[i].From.Y, lines[i].To.Y);
         EXPECT_NEAR(std::remainder(lines[i].From.Y, 4.0), 0.0, 1e-9);
-        if (i > 0) EXPECT_NEAR(lines[i].From.Y - lines[i - 1].From.Y, 4.0, 1e-9);
+        if (i > 0) {
+            EXPECT_NEAR(lines[i].From.Y - lines[i - 1].From.Y, 4.0, 1e-9);
+        }
     }
     EXPECT_GE(lines.back().From.Y, 17.0);
 }

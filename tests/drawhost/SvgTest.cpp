@@ -17,6 +17,14 @@ using namespace hostapi;
 
 std::string Drawing() { return (glimra::test::TestDataDir() / "drawhost" / "drawn-elsewhere.svg").string(); }
 
+// Saves Document under FileName in a fresh folder and opens the file again.
+std::shared_ptr<Document> SaveAndReopen(Application& app, const Document& document, const std::string& fileName) {
+    glimra::test::TempDir temp;
+    const std::string saved = (temp / fileName).string();
+    WriteSvgFile(document, saved);
+    return app.OpenSvg(saved);
+}
+
 struct Expected {
     const wchar_t* name;
     int kind;
@@ -131,11 +139,8 @@ TEST(Svg, ClipContentsAndRotationsSurviveSaving) {
         Document::ChangeScope scope(*document);
         document->Append(std::make_shared<Shape>(document, content), ShapeParent{nullptr, container, true});
     }
-    glimra::test::TempDir temp;
-    std::string saved = (temp / "clip.svg").string();
-    WriteSvgFile(*document, saved);
 
-    auto reopened = app->OpenSvg(saved);
+    auto reopened = SaveAndReopen(*app, *document, "clip.svg");
     ASSERT_EQ(reopened->SearchShapesGet()->CountGet(), 1);
     auto again = AsModelShape(reopened->SearchShapesGet()->ItemAt(1));
     EXPECT_EQ(again->LabelGet(), L"container");
@@ -212,11 +217,8 @@ TEST(Svg, GroupRotationsAndPivotsSurviveSaving) {
         group->MutableState().angle = 45;
         group->LabelSet(L"turned");
     }
-    glimra::test::TempDir temp;
-    std::string saved = (temp / "turned.svg").string();
-    WriteSvgFile(*document, saved);
 
-    auto reopened = app->OpenSvg(saved);
+    auto reopened = SaveAndReopen(*app, *document, "turned.svg");
     ASSERT_EQ(reopened->SearchShapesGet()->CountGet(), 1);
     IVGShapePtr again = reopened->SearchShapesGet()->ItemAt(1);
     EXPECT_EQ(again->LabelGet(), L"turned");
@@ -506,10 +508,7 @@ TEST(Svg, ATextOfSeveralLinesKeepsThemApartAsCurvesAndWhenSaved) {
     // The box spans both lines, as two texts of one line each would.
     expectSameBounds(both, 10, second->BoundsBottomGet(), second->BoundsRightGet(), first->BoundsTopGet());
 
-    glimra::test::TempDir temp;
-    std::string saved = (temp / "lines.svg").string();
-    WriteSvgFile(*document, saved);
-    auto reopened = app->OpenSvg(saved);
+    auto reopened = SaveAndReopen(*app, *document, "lines.svg");
     ASSERT_EQ(reopened->SearchShapesGet()->CountGet(), 3);
     IVGShapePtr again = reopened->SearchShapesGet()->ItemAt(1);
     const auto text = AsModelShape(again)->State().text;

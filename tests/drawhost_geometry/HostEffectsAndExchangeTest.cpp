@@ -165,6 +165,15 @@ TEST_F(HostClipContainers, ContentsTakeNoPartInContoursBlendsOrClips) {
 class HostExchange : public testing::HostFixture {
 protected:
     glimra::test::TempDir dir;
+
+    // Exports the selection as a Windows bitmap and reads the file back.
+    std::optional<QImage> ExportSelection(const char* name, int width, int height) {
+        const std::string file = (dir / name).string();
+        doc->BitmapFileExport(QString::fromStdString(file).toStdWString(), 769, 2, 4, width, height, 300, 300, 1,
+                              HostFalse, HostFalse, HostTrue, HostFalse, 0, app->NewExportSettings(), nullptr)
+            ->Complete();
+        return geometry::ReadBmpByContent(file);
+    }
 };
 
 TEST_F(HostExchange, ExportMapsTheSelectionBoxOntoTheBitmap) {
@@ -176,11 +185,7 @@ TEST_F(HostExchange, ExportMapsTheSelectionBoxOntoTheBitmap) {
     doc->DeselectAll();
     square->SelectionAdd();
     frame->SelectionAdd();
-    const std::string file = (dir / "export.bmp").string();
-    doc->BitmapFileExport(QString::fromStdString(file).toStdWString(), 769, 2, 4, 200, 100, 300, 300, 1, HostFalse,
-                          HostFalse, HostTrue, HostFalse, 0, app->NewExportSettings(), nullptr)
-        ->Complete();
-    const auto image = geometry::ReadBmpByContent(file);
+    const auto image = ExportSelection("export.bmp", 200, 100);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 200);
     EXPECT_EQ(image->height(), 100);
@@ -211,11 +216,7 @@ TEST_F(HostExchange, ExportShowsContainerContentsOnlyInsideTheContainer) {
     doc->DeselectAll();
     frame->SelectionAdd();
     right->SelectionAdd();
-    const std::string file = (dir / "clipped.bmp").string();
-    doc->BitmapFileExport(QString::fromStdString(file).toStdWString(), 769, 2, 4, 200, 100, 300, 300, 1, HostFalse,
-                          HostFalse, HostTrue, HostFalse, 0, app->NewExportSettings(), nullptr)
-        ->Complete();
-    const auto image = geometry::ReadBmpByContent(file);
+    const auto image = ExportSelection("clipped.bmp", 200, 100);
     ASSERT_TRUE(image);
     EXPECT_EQ(qGray(image->pixel(50, 50)), 0);
     EXPECT_EQ(qGray(image->pixel(120, 50)), 255);  // the picture reaches to 15 mm
@@ -226,11 +227,7 @@ TEST_F(HostExchange, ExportDrawsTextAsItsGlyphs) {
     IVGShapePtr dot = layer->NewText(0, 0, L".", 2057, -1, L"DejaVu Sans", 72, 0, 0, 0, 1);
     doc->DeselectAll();
     dot->SelectionAdd();
-    const std::string file = (dir / "text.bmp").string();
-    doc->BitmapFileExport(QString::fromStdString(file).toStdWString(), 769, 2, 4, 50, 100, 300, 300, 1, HostFalse,
-                          HostFalse, HostTrue, HostFalse, 0, app->NewExportSettings(), nullptr)
-        ->Complete();
-    const auto image = geometry::ReadBmpByContent(file);
+    const auto image = ExportSelection("text.bmp", 50, 100);
     ASSERT_TRUE(image);
     int ink = 0;
     for (int y = 0; y < image->height(); ++y)

@@ -117,9 +117,13 @@ TEST_F(HostMakers, TurnedOrMirroredTextBecomesGlyphsWhereItLies) {
             meanX += node.at.x / first.nodes.size();
             meanY += node.at.y / first.nodes.size();
         }
-        if (c.mirror) EXPECT_GT(meanX, centre.x);
+        if (c.mirror) {
+            EXPECT_GT(meanX, centre.x);
+        }
         // Turned a quarter to the left, the line starts at the bottom.
-        if (c.turn == 90) EXPECT_LT(meanY, centre.y - 0.2 * upright.Width());
+        if (c.turn == 90) {
+            EXPECT_LT(meanY, centre.y - 0.2 * upright.Width());
+        }
         text->Erase();
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/JpegImage.h"
 #include "platform/PngImage.h"
 #include "platform/WinPath.h"
+#include "support/ScopedDriveC.h"
 #include "support/TempDir.h"
 
 namespace glimra::catalog {
@@ -34,14 +35,12 @@ protected:
     void SetUp() override {
         const auto built = test::BuiltResourceDir() / GetParam();
         ASSERT_TRUE(std::filesystem::exists(built)) << built;
-        platform::SetDriveCRoot(drive_.path());
         ASSERT_TRUE(platform::ForceDirectories("C:\\Vorta\\Glimra3\\DLL"));
         std::filesystem::copy_file(built, platform::MapPath(LibraryPath()));
     }
-    void TearDown() override { platform::SetDriveCRoot({}); }
     std::string LibraryPath() const { return std::string("C:\\Vorta\\Glimra3\\DLL\\") + GetParam(); }
 
-    test::TempDir drive_;
+    test::ScopedDriveC drive_;
 };
 
 TEST_P(FactoryLibrary, HoldsOneRoundSeriesWithAscendingSizes) {
@@ -136,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(BothProcessors, FactoryLibrary, ::testing::Values("QXx6
                          [](const auto& info) { return std::string(info.param) == "QX.dll" ? "x86" : "x64"; });
 
 TEST(FactoryResourcePass, MissingOrBrokenLibraryReadsNothing) {
-    test::TempDir drive;
-    platform::SetDriveCRoot(drive.path());
+    test::ScopedDriveC drive;
     ASSERT_TRUE(platform::ForceDirectories("C:\\Vorta\\Glimra3\\DLL"));
     std::ofstream(platform::MapPath("C:\\Vorta\\Glimra3\\DLL\\QX.dll")) << "MZ but nothing else";
     for (const char* path : {"C:\\Vorta\\Glimra3\\DLL\\QXx64.dll", "C:\\Vorta\\Glimra3\\DLL\\QX.dll"}) {
@@ -147,7 +145,6 @@ TEST(FactoryResourcePass, MissingOrBrokenLibraryReadsNothing) {
         EXPECT_EQ(pass.ReadStringResourceInt(31000), -1);
         EXPECT_FALSE(pass.ReadRawData("JpgImageSiam"));
     }
-    platform::SetDriveCRoot({});
 }
 
 // A text is cut as the 255-character buffer of the string read cuts it: the
@@ -156,8 +153,7 @@ TEST(FactoryResourcePass, LongTextsKeep254CharactersAndUnmappableOnesBecomeMarks
     const std::u16string longText(300, u'a');
     const auto image = test::BuildPeImage(true, {{platform::ResourceTypeString, std::uint16_t{1},
                                                   test::StringBlock({longText, std::u16string(254, u'b'), u"\u03A9mega"})}});
-    test::TempDir drive;
-    platform::SetDriveCRoot(drive.path());
+    test::ScopedDriveC drive;
     std::ofstream(platform::MapPath("C:\\lib.dll"), std::ios::binary)
         .write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
     const FactoryResourcePass pass("C:\\LIB.DLL");
@@ -165,7 +161,6 @@ TEST(FactoryResourcePass, LongTextsKeep254CharactersAndUnmappableOnesBecomeMarks
     EXPECT_EQ(pass.ReadStringResource(0), std::string(254, 'a'));
     EXPECT_EQ(pass.ReadStringResource(1), std::string(254, 'b'));
     EXPECT_EQ(pass.ReadStringResource(2), "?mega");
-    platform::SetDriveCRoot({});
 }
 
 // Every cut of the real library is refused; none may crash (the Sanitize
@@ -175,8 +170,7 @@ TEST(FactoryResourcePass, TruncatedLibraryCannotBeLoaded) {
     std::ifstream in(built, std::ios::binary);
     ASSERT_TRUE(in) << built;
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    test::TempDir drive;
-    platform::SetDriveCRoot(drive.path());
+    test::ScopedDriveC drive;
     const std::string path = "C:\\QXx64.dll";
     std::vector<std::size_t> lengths = {bytes.size() - 1, bytes.size() - 2, bytes.size() - 0x200};
     for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 8) lengths.push_back(length);
@@ -184,7 +178,6 @@ TEST(FactoryResourcePass, TruncatedLibraryCannotBeLoaded) {
         std::ofstream(platform::MapPath(path), std::ios::binary | std::ios::trunc).write(bytes.data(), length);
         EXPECT_FALSE(FactoryResourcePass(path).IsLoaded()) << "length " << length;
     }
-    platform::SetDriveCRoot({});
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <random>
 
 #include "PathTestSupport.h"
-#include "hostapi/IVGNode.h"
 #include "hostapi/IVGSegment.h"
 #include "hostapi/IVGSegments.h"
 #include "hostapi/IVGSubPath.h"
@@ -16,6 +15,7 @@ namespace {
 using test::Polyline;
 using test::PolylineOf;
 using test::Square;
+using test::FakeNode;
 
 // A wavy closed outline of many Bezier pieces, for comparing the indexed
 // queries with a plain walk.
@@ -278,7 +278,9 @@ TEST(PathQueries, EveryOffsetUpToTheLengthFindsItsPiece) {
             const TNodeSimple& first = nodes[0];
             const double direction = VectorAngle(first.X, first.Y, nodes[1].X, nodes[1].Y) * 180.0 / Pi;
             // A segment's start belongs to the piece ending there, except at the path's start.
-            if (s == 0) ASSERT_EQ(path.GetTangentAt_New(start), direction);
+            if (s == 0) {
+                ASSERT_EQ(path.GetTangentAt_New(start), direction);
+            }
             double x, y;
             path.GetPointPositionAt_New(x, y, start);
             ASSERT_NEAR(x, first.X, 1e-9);
@@ -387,21 +389,6 @@ TEST(ParallelPath, RepeatedNodesAndNearReversalsStayNearThePath) {
     EXPECT_NEAR(moved[1].Y, 1.0, 1e-12);
     EXPECT_EQ(moved[1], moved[2]);
 }
-
-class FakeNode : public hostapi::IVGNode {
-public:
-    FakeNode(double x, double y) : x_(x), y_(y) {}
-    double XGet() override { return x_; }
-    double YGet() override { return y_; }
-    std::uint8_t FlagByteGet() override { return 0; }
-    hostapi::HostBool IsPickedGet() override { return hostapi::HostFalse; }
-    int NodeKindGet() override { return 0; }
-    void NodeKindSet(int) override {}
-    void OpenPathHere() override {}
-
-private:
-    double x_, y_;
-};
 
 class FakeLine : public hostapi::IVGSegment {
 public:

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "PathTestSupport.h"
 #include "catalog/GlimraLib.h"
+#include "support/TestCatalog.h"
 #include "shapes/OnePath.h"
 #include "shapes/SharedRandom.h"
 #include "shapes/StoneFilter.h"
@@ -24,29 +26,8 @@ protected:
     void SetUp() override {
         savedLib_ = catalog::GlimraLib;
         savedFilter_ = CopyStoneFilter(StoneFilter);
-        lib_.AddSeries({1, "Round", 0});
-        const double diameters[] = {2.0, 4.0, 0.0};
-        for (int i = 0; i < 3; ++i) {
-            catalog::TOneSize size;
-            size.ID = 10 + i;
-            size.SeriesID = 1;
-            size.D = diameters[i];
-            lib_.AddSize(size);
-        }
-        catalog::TOneColor color;
-        color.ID = 20;
-        color.SeriesID = 1;
-        lib_.AddColor(color);
-        for (int i = 0; i < 3; ++i) {
-            catalog::TOneStone stone;
-            stone.ID = 101 + i;
-            stone.SeriesID = 1;
-            stone.ColorsID = 20;
-            stone.SizesID = 10 + i;
-            lib_.AddStone(stone);
-        }
-        lib_.SortCatalog();
-        catalog::GlimraLib = &lib_;
+        lib_ = glimra::test::MakeTestCatalog({{Small, 2.0, 0}, {Large, 4.0, 0}, {Tiny, 0.0, 0}});
+        catalog::GlimraLib = lib_.get();
         UseStones({{Small, 2.0}});
     }
     void TearDown() override {
@@ -72,7 +53,7 @@ protected:
     }
 
 private:
-    catalog::TGlimraLib lib_;
+    std::unique_ptr<catalog::TGlimraLib> lib_;
     catalog::TGlimraLib* savedLib_ = nullptr;
     TFilterStones savedFilter_;
 };
@@ -251,7 +232,9 @@ TEST_F(Placement, FilterStonesThatCannotBePlaced) {
         path.PlaceStonesOnPath(c.dx, 0, 0);
         EXPECT_EQ(path.StoneCount(), c.expectedCount) << c.stones.size();
         for (const TOneStone& s : path.Stones()) EXPECT_EQ(s.Size, c.size);
-        if (c.expectedCount > 0) EXPECT_NEAR(path.Stones().back().Offset, 10.0, 1e-9);
+        if (c.expectedCount > 0) {
+            EXPECT_NEAR(path.Stones().back().Offset, 10.0, 1e-9);
+        }
     }
 }
 

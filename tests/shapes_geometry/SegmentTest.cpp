@@ -4,12 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "hostapi/IVGNode.h"
+#include "PathTestSupport.h"
 #include "hostapi/IVGSegment.h"
 #include "shapes/OneSegment.h"
 
 namespace glimra::shapes {
 namespace {
+
+using test::FakeNode;
 
 TNodeSimple BezierPoint(const TOneSegmentNew& s, double t) {
     const double u = 1 - t;
@@ -146,22 +148,6 @@ TEST(SegmentFlattening, ApproxNodeIndexOutsideChangesNothing) {
     EXPECT_EQ(s.GetApproxNode(1), (TNodeSimple{1, 0}));
     EXPECT_EQ(s.GetApproxNode(7), (TNodeSimple{}));
 }
-
-class FakeNode : public hostapi::IVGNode {
-public:
-    FakeNode(double x, double y, std::uint8_t flags) : x_(x), y_(y), flags_(flags) {}
-    double XGet() override { return x_; }
-    double YGet() override { return y_; }
-    std::uint8_t FlagByteGet() override { return flags_; }
-    hostapi::HostBool IsPickedGet() override { return hostapi::HostFalse; }
-    int NodeKindGet() override { return 0; }
-    void NodeKindSet(int) override {}
-    void OpenPathHere() override {}
-
-private:
-    double x_, y_;
-    std::uint8_t flags_;
-};
 
 class FakeSegment : public hostapi::IVGSegment {
 public:

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/WinPath.h"
-#include "support/TempDir.h"
+#include "support/ScopedDriveC.h"
 
 namespace glimra::platform {
 namespace {
@@ -94,8 +94,7 @@ TEST(IniFile, FloatTextsInGeneralNotation) {
 }
 
 TEST(IniFile, FilesThroughWindowsPaths) {
-    test::TempDir dir;
-    SetDriveCRoot(dir.path());
+    test::ScopedDriveC dir;
     IniFile ini;
     EXPECT_TRUE(ini.Load("C:\\Vorta\\none.ini"));  // a missing file is empty, not an error
     EXPECT_FALSE(ini.SectionExists("Any"));
@@ -113,7 +112,6 @@ TEST(IniFile, FilesThroughWindowsPaths) {
     // A folder in the file's place cannot be read.
     std::filesystem::create_directories(dir / "Vorta" / "dir.ini");
     EXPECT_FALSE(back.Load("C:\\Vorta\\dir.ini"));
-    SetDriveCRoot({});
 }
 
 }  // namespace

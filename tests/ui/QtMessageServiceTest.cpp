@@ -9,7 +9,7 @@
 
 #include "platform/PendingMessages.h"
 #include "platform/WinPath.h"
-#include "support/TempDir.h"
+#include "support/ScopedDriveC.h"
 
 namespace glimra::platform {
 namespace {
@@ -87,8 +87,7 @@ TEST(QtMessageService, FileFiltersInQtSpelling) {
 }
 
 TEST(QtMessageService, FileDialogsMapWindowsFoldersAndReturnTheChoice) {
-    test::TempDir dir;
-    SetDriveCRoot(dir.path());
+    test::ScopedDriveC dir;
     std::filesystem::create_directories(dir / "Vorta" / "temp");
     FileDialogRequest request;
     request.save = true;
@@ -126,7 +125,6 @@ TEST(QtMessageService, FileDialogsMapWindowsFoldersAndReturnTheChoice) {
             EXPECT_FALSE(chosen.has_value());
         }
     }
-    SetDriveCRoot({});
 }
 
 TEST(QtMessageService, WindowLayerProcessesPendingMessages) {
