@@ -15,6 +15,7 @@ namespace glimra::drawhost {
 
 class Document;
 class Layer;
+struct SourceLink;
 
 struct ShapeStyle {
     bool filled = false;
@@ -22,6 +23,12 @@ struct ShapeStyle {
     bool outlined = true;
     Rgb outline;
     double outlineWidth = 0.2;  // millimetres
+    // Even-odd decides holes by crossings; nonzero (the default) by winding.
+    bool evenOdd = false;
+    double opacity = 1.0;  // of the whole shape
+    double fillOpacity = 1.0;
+    double outlineOpacity = 1.0;
+    std::vector<double> dashes;  // millimetres, dash and gap in turn
     friend bool operator==(const ShapeStyle&, const ShapeStyle&) = default;
 };
 
@@ -29,7 +36,9 @@ struct TextContent {
     hostapi::HostString text;
     hostapi::HostString font;
     double size = 12.0;  // points
-    int alignment = 0;
+    int alignment = 0;  // HostTextAlignment: where Origin is on the line
+    bool bold = false;
+    bool italic = false;
     Point origin;
     // A text of several lines holds them apart with "\n". Where each line's
     // baseline starts, from Origin in ems of Size (Y up, in the text's own
@@ -113,6 +122,10 @@ public:
     void CollectDeep(ShapeList& into, bool includeSelf) const;
     // A detached deep copy (members and clip contents too).
     ShapePtr CloneDeep() const;
+    // The element of the file this shape was read from; empty for shapes
+    // made since (copies included).
+    const std::shared_ptr<const SourceLink>& Source() const { return source_; }
+    void SetSource(std::shared_ptr<const SourceLink> source) { source_ = std::move(source); }
     void TranslateMm(double dx, double dy);
 
     // --- IVGShape ---
@@ -181,6 +194,7 @@ private:
     // The block of the sibling list that holds this shape.
     SiblingBlock* siblingBlock_ = nullptr;
     std::uint64_t journalStamp_ = 0;
+    std::shared_ptr<const SourceLink> source_;
 };
 
 // The Shape behind an interface pointer of this host; raises for anything else.

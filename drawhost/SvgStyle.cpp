@@ -188,6 +188,33 @@ std::optional<std::string> StyleProperty(const std::string& style, const std::st
     return std::nullopt;
 }
 
+bool ModelledProperty(const std::string& property) {
+    static const char* const modelled[] = {"fill", "stroke", "stroke-width", "fill-rule", "fill-opacity",
+                                           "stroke-opacity", "opacity", "stroke-dasharray", "stroke-dashoffset",
+                                           "font-family", "font-size", "font-weight", "font-style", "text-anchor",
+                                           "display", "visibility", "font"};
+    for (const char* name : modelled)
+        if (property == name) return true;
+    return false;
+}
+
+std::string UnmodelledDeclarations(const std::string& style) {
+    std::string kept;
+    std::size_t position = 0;
+    while (position < style.size()) {
+        std::size_t end = style.find(';', position);
+        std::string declaration = Trim(style.substr(position, end == std::string::npos ? std::string::npos : end - position));
+        std::size_t colon = declaration.find(':');
+        if (colon != std::string::npos && !ModelledProperty(Lower(Trim(declaration.substr(0, colon))))) {
+            if (!kept.empty()) kept += ';';
+            kept += declaration;
+        }
+        if (end == std::string::npos) break;
+        position = end + 1;
+    }
+    return kept;
+}
+
 std::string FormatNumber(double value) {
     if (std::fabs(value) < 1e-12) value = 0.0;
     char buffer[32];

@@ -40,6 +40,12 @@ Geom::Affine ViewBoxTransform(double minX, double minY, double boxWidth, double 
 // The value of Property from a style attribute ("a:b;c:d"), if present.
 std::optional<std::string> StyleProperty(const std::string& style, const std::string& property);
 
+// Whether the document model holds the property (a shape written from the
+// model writes it itself).
+bool ModelledProperty(const std::string& property);
+// The declarations of a style attribute the model does not hold, as written.
+std::string UnmodelledDeclarations(const std::string& style);
+
 std::string FormatNumber(double value);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
