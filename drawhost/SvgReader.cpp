@@ -18,6 +18,7 @@
 #include "drawhost/Document.h"
 #include "drawhost/SvgSource.h"
 #include "drawhost/SvgStyle.h"
+#include "drawhost/SvgStyleSheet.h"
 #include "hostapi/HostError.h"
 
 namespace glimra::drawhost {
@@ -33,6 +34,15 @@ struct Inherited {
     svg::Paint stroke{true, Rgb{}};
     double strokeWidth = 1.0;  // user units
     bool visible = true;
+    Rgb colour;  // the color property, for currentColor
+    bool evenOdd = false;
+    double fillOpacity = 1.0, strokeOpacity = 1.0;
+    double opacity = 1.0;  // the product of the element's and its groups'
+    std::vector<double> dashes;  // user units
+    double fontSize = 16.0;      // user units
+    std::string fontFamily = "sans-serif";
+    bool bold = false, italic = false;
+    double anchor = 0.0;  // how much of a line's width lies before its position
     // The viewport's size in user units, what percentages count from.
     double viewportWidth = 0, viewportHeight = 0;
 };
@@ -79,6 +89,7 @@ public:
         pugi::xml_node root = kept_->xml.document_element();
         root_ = root;
         if (std::strcmp(LocalName(root), "svg") != 0) Fail("it is not an SVG file (the root element is <" + std::string(root.name()) + ">)");
+        ReadStyleSheets(root);
         Inherited inherited = RootFrame(root);
         kept_->rootInner = inherited.toDocument;
         LinkLayer(*document_.ActiveLayer(), root, inherited);
@@ -104,6 +115,26 @@ public:
         }
         if (!document_.Layers().empty()) document_.SetActiveLayer(document_.Layers().front());
         FinishLinks();
+    }
+
+    void ReadStyleSheets(const pugi::xml_node& root) {
+        std::vector<pugi::xml_node> pending{root};
+        while (!pending.empty()) {
+            pugi::xml_node element = pending.back();
+            pending.pop_back();
+            if (std::strcmp(LocalName(element), "style") == 0) {
+                std::string css;
+                for (pugi::xml_node text : element.children())
+                    if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata) css += text.value();
+                sheet_.Add(css);
+                continue;
+            }
+            // Children in reverse, so that sheets are read in the file's order.
+            std::vector<pugi::xml_node> children;
+            for (pugi::xml_node child : element.children())
+                if (child.type() == pugi::node_element) children.push_back(child);
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
     }
 
     void LinkLayer(Layer& layer, const pugi::xml_node& element, const Inherited& inner) {
@@ -208,8 +239,11 @@ private:
         return Descend(root, inherited, false);
     }
 
+    // The style attribute, then the style sheet, then the presentation attribute.
     std::optional<std::string> Property(const pugi::xml_node& node, const char* name) const {
         if (auto value = svg::StyleProperty(node.attribute("style").value(), name)) return value;
+        if (!sheet_.Empty())
+            if (auto value = sheet_.Property(node, name)) return value;
         pugi::xml_attribute attribute = node.attribute(name);
         if (attribute) return std::string(attribute.value());
         return std::nullopt;
@@ -224,14 +258,141 @@ private:
             }
             if (!Finite(inherited.toDocument)) Fail("the transform takes the drawing out of range" + Where(node));
         }
+        if (auto colour = Property(node, "color"))
+            if (auto paint = svg::ParseColour(*colour); paint && !paint->current) inherited.colour = paint->colour;
         if (auto fill = Property(node, "fill"))
-            if (auto paint = svg::ParsePaint(*fill)) inherited.fill = *paint;
+            if (auto paint = svg::ParsePaint(*fill)) inherited.fill = Resolved(*paint, inherited);
         if (auto stroke = Property(node, "stroke"))
-            if (auto paint = svg::ParsePaint(*stroke)) inherited.stroke = *paint;
+            if (auto paint = svg::ParsePaint(*stroke)) inherited.stroke = Resolved(*paint, inherited);
         if (auto width = Property(node, "stroke-width"))
             if (auto value = svg::UserLength(*width); value && std::isfinite(*value)) inherited.strokeWidth = *value;
+        if (auto rule = Property(node, "fill-rule")) {
+            if (*rule == "evenodd") inherited.evenOdd = true;
+            else if (*rule == "nonzero") inherited.evenOdd = false;
+        }
+        if (auto value = Property(node, "fill-opacity")) inherited.fillOpacity = Fraction(*value, inherited.fillOpacity);
+        if (auto value = Property(node, "stroke-opacity")) inherited.strokeOpacity = Fraction(*value, inherited.strokeOpacity);
+        if (auto value = Property(node, "opacity")) inherited.opacity *= Fraction(*value, 1.0);
+        if (auto value = Property(node, "stroke-dasharray")) inherited.dashes = Dashes(*value, inherited.dashes);
+        ReadFont(node, inherited);
         ApplyVisibility(node, inherited.visible);
         return inherited;
+    }
+
+    // An opacity: a number or a percentage, held to 0..1.
+    static double Fraction(const std::string& text, double fallback) {
+        auto value = svg::Number(text);
+        if (!value) return fallback;
+        if (text.find('%') != std::string::npos) *value /= 100;
+        return std::clamp(*value, 0.0, 1.0);
+    }
+
+    // A dash list: "none", or lengths (an odd count repeats); a list that
+    // cannot be drawn draws a solid line.
+    static std::vector<double> Dashes(const std::string& text, const std::vector<double>& fallback) {
+        if (text == "none") return {};
+        std::vector<double> dashes;
+        std::string piece;
+        std::string spaced = text + ' ';
+        double sum = 0;
+        for (char c : spaced) {
+            if (c != ',' && c != ' ' && c != '\t') {
+                piece += c;
+                continue;
+            }
+            if (piece.empty()) continue;
+            auto value = svg::UserLength(piece);
+            if (!value || *value < 0 || !std::isfinite(*value) || piece.find('%') != std::string::npos) return fallback;
+            dashes.push_back(*value);
+            sum += *value;
+            piece.clear();
+        }
+        if (!(sum > 0)) return {};
+        if (dashes.size() % 2 == 1) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+        return dashes;
+    }
+
+    void ReadFont(const pugi::xml_node& node, Inherited& inherited) const {
+        if (auto size = Property(node, "font-size")) {
+            const std::string text = *size;
+            auto value = svg::Number(text);
+            const std::size_t unit = text.find_first_not_of("0123456789.+-eE ");
+            const std::string suffix = unit == std::string::npos ? "" : text.substr(unit);
+            if (value && suffix == "%") inherited.fontSize *= *value / 100;
+            else if (value && suffix == "em") inherited.fontSize *= *value;
+            else if (auto user = svg::UserLength(text); user && *user > 0 && std::isfinite(*user)) inherited.fontSize = *user;
+        }
+        if (auto family = Property(node, "font-family")) {
+            std::string first = family->substr(0, family->find(','));
+            std::erase(first, '\'');
+            std::erase(first, '"');
+            if (!first.empty()) inherited.fontFamily = first;
+        }
+        if (auto weight = Property(node, "font-weight")) {
+            if (*weight == "bold" || *weight == "bolder") inherited.bold = true;
+            else if (*weight == "normal" || *weight == "lighter") inherited.bold = false;
+            else if (auto number = svg::Number(*weight)) inherited.bold = *number >= 600;
+        }
+        if (auto style = Property(node, "font-style")) inherited.italic = *style == "italic" || *style == "oblique";
+        if (auto anchor = Property(node, "text-anchor")) {
+            if (*anchor == "middle") inherited.anchor = 0.5;
+            else if (*anchor == "end") inherited.anchor = 1.0;
+            else if (*anchor == "start") inherited.anchor = 0.0;
+        }
+    }
+
+    // Colours from the element's colour or from a paint server: a gradient
+    // draws here in the mean of its stops.
+    svg::Paint Resolved(svg::Paint paint, const Inherited& inherited) const {
+        if (paint.current) {
+            paint.current = false;
+            paint.colour = inherited.colour;
+        }
+        if (!paint.server.empty()) {
+            if (auto flat = FlatColour(paint.server)) {
+                const std::string server = paint.server;
+                paint = *flat;
+                paint.server = server;
+            } else if (!paint.hasFallback) {
+                paint.none = true;  // a missing server draws nothing
+            }
+        }
+        return paint;
+    }
+
+    std::optional<svg::Paint> FlatColour(const std::string& id) const {
+        pugi::xml_node server = const_cast<SvgReader&>(*this).ElementById(id);
+        // Stops may come from the gradient this one refers to.
+        for (int hops = 0; server && hops < 16; ++hops) {
+            const std::string kind = LocalName(server);
+            if (kind == "pattern") return svg::Paint{false, Rgb{128, 128, 128}};
+            if (kind != "linearGradient" && kind != "radialGradient") return std::nullopt;
+            double red = 0, green = 0, blue = 0, alpha = 0;
+            int stops = 0;
+            for (pugi::xml_node stop : server.children()) {
+                if (stop.type() != pugi::node_element || std::strcmp(LocalName(stop), "stop") != 0) continue;
+                svg::Paint colour{false, Rgb{}};
+                if (auto text = Property(stop, "stop-color"))
+                    if (auto parsed = svg::ParseColour(*text); parsed && !parsed->current) colour = *parsed;
+                const double opacity = Fraction(Property(stop, "stop-opacity").value_or("1"), 1.0) * colour.alpha;
+                red += colour.colour.red;
+                green += colour.colour.green;
+                blue += colour.colour.blue;
+                alpha += opacity;
+                ++stops;
+            }
+            if (stops > 0) {
+                svg::Paint paint{false, Rgb{static_cast<int>(std::lround(red / stops)),
+                                            static_cast<int>(std::lround(green / stops)),
+                                            static_cast<int>(std::lround(blue / stops))}};
+                paint.alpha = alpha / stops;
+                return paint;
+            }
+            const std::string href = Href(server);
+            if (href.size() < 2 || href[0] != '#') return svg::Paint{true, Rgb{}};
+            server = const_cast<SvgReader&>(*this).ElementById(href.substr(1));
+        }
+        return std::nullopt;
     }
 
     // display:none takes the element and all inside it out of the drawing.
@@ -280,6 +441,20 @@ private:
         return where;
     }
 
+    enum class Axis { X, Y, Diagonal };
+    // A length of a shape: a percentage counts from the viewport's width,
+    // height or normalised diagonal.
+    double Length(const pugi::xml_node& node, const char* name, const Inherited& inherited, Axis axis) const {
+        const std::string text = node.attribute(name).value();
+        const std::size_t last = text.find_last_not_of(" \t\r\n");
+        if (last == std::string::npos || text[last] != '%') return Attribute(node, name);
+        auto value = svg::Number(text.substr(0, last));
+        if (!value) Fail("the attribute " + std::string(name) + " is not a number" + Where(node));
+        const double w = inherited.viewportWidth, h = inherited.viewportHeight;
+        const double reference = axis == Axis::X ? w : axis == Axis::Y ? h : std::sqrt((w * w + h * h) / 2);
+        return *value / 100 * reference;
+    }
+
     double Attribute(const pugi::xml_node& node, const char* name, double fallback = 0.0) const {
         pugi::xml_attribute attribute = node.attribute(name);
         if (!attribute) return fallback;
@@ -313,9 +488,15 @@ private:
         state.outline = std::make_shared<CurveData>(std::move(outline));
         state.style.filled = !inherited.fill.none;
         state.style.fill = inherited.fill.colour;
-        state.style.outlined = !inherited.stroke.none;
+        state.style.outlined = !inherited.stroke.none && inherited.strokeWidth > 0;
         state.style.outline = inherited.stroke.colour;
-        state.style.outlineWidth = inherited.strokeWidth * std::sqrt(std::fabs(inherited.toDocument.det()));
+        const double scale = std::sqrt(std::fabs(inherited.toDocument.det()));
+        state.style.outlineWidth = inherited.strokeWidth * scale;
+        state.style.evenOdd = inherited.evenOdd;
+        state.style.fillOpacity = inherited.fillOpacity * inherited.fill.alpha;
+        state.style.outlineOpacity = inherited.strokeOpacity * inherited.stroke.alpha;
+        state.style.opacity = inherited.opacity;
+        for (double dash : inherited.dashes) state.style.dashes.push_back(dash * scale);
         if (!std::isfinite(state.style.outlineWidth)) Fail("the stroke width is out of range" + Where(node));
         return state;
     }
@@ -408,25 +589,25 @@ private:
                 Fail(std::string(error.what()) + Where(node));
             }
         } else if (name == "rect") {
-            double x = Attribute(node, "x"), y = Attribute(node, "y");
-            double w = Attribute(node, "width"), h = Attribute(node, "height");
+            double x = Length(node, "x", inherited, Axis::X), y = Length(node, "y", inherited, Axis::Y);
+            double w = Length(node, "width", inherited, Axis::X), h = Length(node, "height", inherited, Axis::Y);
             if (!(w > 0) || !(h > 0)) return;
             outline = RectangleOutline(x, y, x + w, y + h);
             kind = ShapeRectangle;
         } else if (name == "circle" || name == "ellipse") {
-            double rx = name == "circle" ? Attribute(node, "r") : Attribute(node, "rx");
-            double ry = name == "circle" ? rx : Attribute(node, "ry");
+            double rx = name == "circle" ? Length(node, "r", inherited, Axis::Diagonal) : Length(node, "rx", inherited, Axis::X);
+            double ry = name == "circle" ? rx : Length(node, "ry", inherited, Axis::Y);
             if (!(rx > 0) || !(ry > 0)) return;
-            outline = EllipseOutline(Point{Attribute(node, "cx"), Attribute(node, "cy")}, rx, ry);
+            outline = EllipseOutline(Point{Length(node, "cx", inherited, Axis::X), Length(node, "cy", inherited, Axis::Y)}, rx, ry);
             kind = ShapeEllipse;
         } else if (name == "line") {
-            outline = Polyline({Attribute(node, "x1"), Attribute(node, "y1"), Attribute(node, "x2"), Attribute(node, "y2")},
+            outline = Polyline({Length(node, "x1", inherited, Axis::X), Length(node, "y1", inherited, Axis::Y), Length(node, "x2", inherited, Axis::X), Length(node, "y2", inherited, Axis::Y)},
                                false);
         } else if (name == "polyline" || name == "polygon") {
             outline = Polyline(Numbers(node.attribute("points").value()), name == "polygon");
         } else if (name == "image") {
-            double x = Attribute(node, "x"), y = Attribute(node, "y");
-            double w = Attribute(node, "width"), h = Attribute(node, "height");
+            double x = Length(node, "x", inherited, Axis::X), y = Length(node, "y", inherited, Axis::Y);
+            double w = Length(node, "width", inherited, Axis::X), h = Length(node, "height", inherited, Axis::Y);
             if (!(w > 0) || !(h > 0)) return;
             outline = RectangleOutline(x, y, x + w, y + h);
             kind = ShapeBitmap;
@@ -540,9 +721,10 @@ private:
 
     void ReadText(const pugi::xml_node& node, const Inherited& inherited, const ShapeParent& parent) {
         // Font sizes count in user units (a pixel is one user unit).
-        const double px = 25.4 / 96;
-        double sizeUser = svg::LengthMm(Property(node, "font-size").value_or("16")).value_or(16 * px) / px;
-        double sizeMm = sizeUser * std::sqrt(std::fabs(inherited.toDocument.det()));
+        const double sizeUser = inherited.fontSize;
+        const double scale = std::sqrt(std::fabs(inherited.toDocument.det()));
+        const double sizeMm = sizeUser * scale;
+        if (!std::isfinite(sizeMm)) Fail("the font size is out of range" + Where(node));
 
         std::vector<SvgTextLine> lines;
         double penY = 0;
@@ -553,15 +735,23 @@ private:
         // Spacing between the lines' own elements makes no line.
         std::erase_if(lines, [](const SvgTextLine& line) { return line.text.find_first_not_of(' ') == std::string::npos; });
         if (lines.empty()) return;
+        // The model places lines by their start: a line anchored at its
+        // middle or end starts before its position by that much of its width
+        // (half an em per character, as its box).
+        for (SvgTextLine& line : lines)
+            line.x -= inherited.anchor * 0.55 * sizeUser * static_cast<double>(svg::FromUtf8(line.text).size());
 
         auto content = std::make_shared<TextContent>();
         for (const SvgTextLine& line : lines) {
             if (!content->text.empty()) content->text += L'\n';
             content->text += svg::FromUtf8(line.text);
         }
-        content->font = svg::FromUtf8(Property(node, "font-family").value_or("sans-serif"));
+        content->font = svg::FromUtf8(inherited.fontFamily);
         content->size = sizeMm * 72 / 25.4;
-        Geom::Point origin = Geom::Point(lines.front().x, lines.front().y) * inherited.toDocument;
+        content->bold = inherited.bold;
+        content->italic = inherited.italic;
+        const Geom::Point start(lines.front().x, lines.front().y);
+        Geom::Point origin = start * inherited.toDocument;
         content->origin = Point{origin[Geom::X], origin[Geom::Y]};
         if (lines.size() > 1 && sizeUser > 0) {
             // In ems, Y up as in the document.
@@ -569,7 +759,8 @@ private:
                 content->lineStarts.push_back(
                     Point{(line.x - lines.front().x) / sizeUser, (lines.front().y - line.y) / sizeUser});
         }
-        content->alignment = node.attribute("drawhost:alignment").as_int(0);
+        content->alignment = node.attribute("drawhost:alignment").as_int(
+            inherited.anchor == 0.5 ? 2 : inherited.anchor == 1.0 ? 3 : 0);
         Inherited frame = inherited;
         std::optional<CurveData> outline = SavedOutline(node);
         if (!outline) {
@@ -580,10 +771,17 @@ private:
                 box.Add(Box{line.start.x, line.start.y - 0.2 * sizeMm, line.start.x + width, line.start.y + 0.8 * sizeMm});
             }
             outline = RectangleOutline(box.left, box.bottom, box.right, box.top);
-            frame.toDocument = Geom::identity();
+            // The box is upright around the origin; a text turned, slanted or
+            // stretched by its transforms turns its box alike, and the glyphs
+            // drawn into the box follow it.
+            const Geom::Affine upright = Geom::Translate(-origin) * Geom::Scale(1 / scale, -1 / scale) *
+                                         Geom::Translate(start) * inherited.toDocument;
+            frame.toDocument = scale > 0 && Finite(upright) ? upright : Geom::identity();
         }
         ShapeState state = StateFor(node, frame, ShapeText, std::move(*outline));
-        state.style.outlined = false;
+        state.style.outlineWidth = inherited.strokeWidth * scale;
+        state.style.dashes.clear();
+        for (double dash : inherited.dashes) state.style.dashes.push_back(dash * scale);
         state.text = content;
         Link(Insert(std::move(state), parent), node, inherited.toDocument);
     }
@@ -692,6 +890,7 @@ private:
     bool idsIndexed_ = false;
     std::vector<pugi::xml_node> expanding_;  // the clones being drawn, outermost first
     std::shared_ptr<SvgSource> kept_;
+    svg::StyleSheet sheet_;
     std::vector<Geom::Affine> outers_;  // user units around each element being read
     std::vector<PendingLink> pending_;
     // Shapes made inside a clone: written back with the clone, never alone.

@@ -225,11 +225,22 @@ private:
 
     pugi::xml_node Replace(pugi::xml_node old, const Shape& shape, const Geom::Affine& outer) {
         pugi::xml_node node = Fresh(shape, outer);
-        // What the model does not hold stays with the shape.
-        std::string kept = svg::UnmodelledDeclarations(old.attribute("style").value());
-        for (pugi::xml_attribute attribute : old.attributes())
-            if (!Modelled(attribute.name()) && !node.attribute(attribute.name()))
-                node.append_attribute(attribute.name()) = attribute.value();
+        // What the model does not hold stays with the shape; so does its
+        // paint (a gradient, a class's colours) while nothing changed it.
+        const SourceLink* link = shape.Source().get();
+        const bool paintKept = link && shape.State().style == link->read.style && !shape.IsGroupLike();
+        auto keep = [paintKept](const std::string& name) {
+            return !svg::ModelledProperty(name) || (paintKept && svg::PaintProperty(name));
+        };
+        std::string kept = svg::Declarations(old.attribute("style").value(), keep);
+        if (paintKept)
+            if (pugi::xml_attribute style = node.attribute("style"))
+                style = svg::Declarations(style.value(), [](const std::string& name) { return !svg::PaintProperty(name); }).c_str();
+        for (pugi::xml_attribute attribute : old.attributes()) {
+            const std::string name = attribute.name();
+            const bool modelled = Modelled(name) && !(paintKept && svg::PaintProperty(name));
+            if (!modelled && !node.attribute(attribute.name())) node.append_attribute(attribute.name()) = attribute.value();
+        }
         if (!kept.empty()) {
             pugi::xml_attribute style = node.attribute("style");
             if (!style) style = node.append_attribute("style");
@@ -343,8 +354,10 @@ private:
             text.append_attribute("x") = svg::FormatNumber(content.origin.x).c_str();
             text.append_attribute("y") = svg::FormatNumber(document_.PageHeight() - content.origin.y).c_str();
             std::string css = "font-family:" + svg::ToUtf8(content.font) +
-                              ";font-size:" + svg::FormatNumber(content.size * 25.4 / 72) +
-                              ";fill:" + (state.style.filled ? svg::FormatColour(state.style.fill) : std::string("none"));
+                              ";font-size:" + svg::FormatNumber(content.size * 25.4 / 72);
+            if (content.bold) css += ";font-weight:bold";
+            if (content.italic) css += ";font-style:italic";
+            css += ";" + StyleCss(state.style, state.style.outlined);
             text.append_attribute("style") = css.c_str();
             text.append_attribute("drawhost:alignment") = content.alignment;
             // The drawn outline (glyphs or box) as this host made it.
@@ -375,11 +388,25 @@ private:
         Name(path, shape);
         if (state.kind != ShapeCurve) path.append_attribute("drawhost:kind") = state.kind;
         path.append_attribute("d") = PathData(*state.outline).c_str();
-        const ShapeStyle& style = state.style;
+        path.append_attribute("style") = StyleCss(state.style, true).c_str();
+    }
+
+    // Fill and outline as CSS declarations, in page millimetres.
+    static std::string StyleCss(const ShapeStyle& style, bool withStroke) {
         std::string css = "fill:" + (style.filled ? svg::FormatColour(style.fill) : std::string("none"));
+        if (style.evenOdd) css += ";fill-rule:evenodd";
+        if (style.fillOpacity != 1.0) css += ";fill-opacity:" + svg::FormatNumber(style.fillOpacity);
+        if (style.opacity != 1.0) css += ";opacity:" + svg::FormatNumber(style.opacity);
+        if (!withStroke) return css + ";stroke:none";
         css += ";stroke:" + (style.outlined ? svg::FormatColour(style.outline) : std::string("none"));
         css += ";stroke-width:" + svg::FormatNumber(style.outlineWidth);
-        path.append_attribute("style") = css.c_str();
+        if (style.outlineOpacity != 1.0) css += ";stroke-opacity:" + svg::FormatNumber(style.outlineOpacity);
+        if (!style.dashes.empty()) {
+            css += ";stroke-dasharray:";
+            for (std::size_t i = 0; i < style.dashes.size(); ++i)
+                css += (i ? "," : "") + svg::FormatNumber(style.dashes[i]);
+        }
+        return css;
     }
 
     const Document& document_;

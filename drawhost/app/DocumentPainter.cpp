@@ -20,9 +20,9 @@ bool IsStoneName(const HostString& name) {
     return true;
 }
 
-QPainterPath ToPainterPath(const CurveData& curve) {
+QPainterPath ToPainterPath(const CurveData& curve, bool evenOdd) {
     QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    path.setFillRule(evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     for (const SubPathData& sub : curve.subPaths) {
         if (sub.nodes.empty()) continue;
         path.moveTo(sub.nodes.front().at.x, sub.nodes.front().at.y);
@@ -39,14 +39,31 @@ QPainterPath ToPainterPath(const CurveData& curve) {
 
 namespace {
 
-QColor ToQColor(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
+QColor ToQColor(const Rgb& c, double alpha = 1.0) {
+    QColor colour(c.red, c.green, c.blue);
+    colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return colour;
+}
 
 QPen OutlinePen(const ShapeStyle& style, double pixelsPerMm) {
-    QPen pen(ToQColor(style.outline));
+    QPen pen(ToQColor(style.outline, style.outlineOpacity));
     // Hairlines stay one pixel wide at every zoom.
-    pen.setWidthF(std::max(1.0, style.outlineWidth * pixelsPerMm));
+    const double width = std::max(1.0, style.outlineWidth * pixelsPerMm);
+    pen.setWidthF(width);
     pen.setCosmetic(true);
+    if (!style.dashes.empty()) {
+        // Qt counts dashes in pen widths.
+        QList<qreal> pattern;
+        for (double dash : style.dashes) pattern.push_back(std::max(1e-3, dash * pixelsPerMm / width));
+        pen.setDashPattern(pattern);
+    }
     return pen;
+}
+
+// Paints the fill and the outline of Path as the style asks.
+void PaintArea(QPainter& painter, const QPainterPath& path, const ShapeStyle& style, double pixelsPerMm) {
+    if (style.filled && style.fillOpacity > 0) painter.fillPath(path, ToQColor(style.fill, style.fillOpacity));
+    if (style.outlined && style.outlineOpacity > 0) painter.strokePath(path, OutlinePen(style, pixelsPerMm));
 }
 
 }  // namespace
@@ -65,6 +82,8 @@ const QImage* DocumentPainter::Picture(const std::string& fileName) {
 void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QTransform& toPixels, double pixelsPerMm) {
     if (!shape.Alive()) return;
     const ShapeState& state = shape.State();
+    if (state.style.opacity <= 0 && !shape.IsGroupLike()) return;
+    painter.setOpacity(shape.IsGroupLike() ? 1.0 : state.style.opacity);
     if (shape.IsGroupLike()) {
         for (const ShapePtr& member : shape.Members()) PaintShape(painter, *member, toPixels, pixelsPerMm);
     } else if (state.outline) {
@@ -83,18 +102,17 @@ void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QT
                 painter.drawImage(QRectF(box.left, box.bottom, box.Width(), box.Height()), *picture);
             }
         } else if (state.kind == ShapeText && state.text) {
-            painter.fillPath(geometry::ToPainterPath(PlacedTextGlyphs(state)),
-                             state.style.filled ? ToQColor(state.style.fill) : QColor(Qt::black));
+            QPainterPath glyphs = geometry::ToPainterPath(PlacedTextGlyphs(state));
+            glyphs.setFillRule(Qt::WindingFill);
+            PaintArea(painter, glyphs, state.style, pixelsPerMm);
         } else {
-            const QPainterPath path = ToPainterPath(*state.outline);
-            if (state.style.filled) painter.fillPath(path, ToQColor(state.style.fill));
-            if (state.style.outlined) painter.strokePath(path, OutlinePen(state.style, pixelsPerMm));
+            PaintArea(painter, ToPainterPath(*state.outline, state.style.evenOdd), state.style, pixelsPerMm);
         }
     }
     if (!shape.ClipContents().empty() && state.outline && !shape.IsGroupLike()) {
         painter.save();
         painter.setTransform(toPixels);
-        painter.setClipPath(ToPainterPath(*state.outline), Qt::IntersectClip);
+        painter.setClipPath(ToPainterPath(*state.outline, state.style.evenOdd), Qt::IntersectClip);
         for (const ShapePtr& content : shape.ClipContents()) PaintShape(painter, *content, toPixels, pixelsPerMm);
         painter.restore();
     }
@@ -131,6 +149,7 @@ void DocumentPainter::Paint(QPainter& painter, const Document& document, const Q
     const double pixelsPerMm = std::sqrt(std::abs(toPixels.determinant()));
     for (const auto& layer : document.Layers())
         for (const ShapePtr& shape : layer->Shapes()) PaintShape(painter, *shape, toPixels, pixelsPerMm);
+    painter.setOpacity(1.0);
     PaintSelection(painter, document, toPixels);
     painter.restore();
 }

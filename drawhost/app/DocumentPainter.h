@@ -30,6 +30,7 @@ private:
     std::map<std::string, QImage> pictures_;
 };
 
-QPainterPath ToPainterPath(const CurveData& curve);
+// Holes by winding (nonzero) unless EvenOdd.
+QPainterPath ToPainterPath(const CurveData& curve, bool evenOdd = true);
 
 }  // namespace glimra::drawhost::app
