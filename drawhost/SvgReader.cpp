@@ -239,11 +239,14 @@ private:
         return Descend(root, inherited, false);
     }
 
-    // The style attribute, then the style sheet, then the presentation attribute.
+    // The style sheet's !important rules, the style attribute, the sheet's
+    // other rules, then the presentation attribute.
     std::optional<std::string> Property(const pugi::xml_node& node, const char* name) const {
+        std::optional<svg::StyleSheet::Value> rule;
+        if (!sheet_.Empty()) rule = sheet_.Property(node, name);
+        if (rule && rule->important) return rule->text;
         if (auto value = svg::StyleProperty(node.attribute("style").value(), name)) return value;
-        if (!sheet_.Empty())
-            if (auto value = sheet_.Property(node, name)) return value;
+        if (rule) return rule->text;
         pugi::xml_attribute attribute = node.attribute(name);
         if (attribute) return std::string(attribute.value());
         return std::nullopt;

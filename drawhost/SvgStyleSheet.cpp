@@ -148,8 +148,9 @@ bool StyleSheet::Matches(const Selector& selector, const pugi::xml_node& node) {
     return true;
 }
 
-std::optional<std::string> StyleSheet::Property(const pugi::xml_node& node, const std::string& name) const {
+std::optional<StyleSheet::Value> StyleSheet::Property(const pugi::xml_node& node, const std::string& name) const {
     const std::string* best = nullptr;
+    bool important = false;
     long long bestRank = -1;
     for (const Rule& rule : rules_) {
         for (std::size_t i = 0; i < rule.declarations.size(); ++i) {
@@ -157,12 +158,13 @@ std::optional<std::string> StyleSheet::Property(const pugi::xml_node& node, cons
             const long long rank = (rule.important[i] ? 1LL << 50 : 0) + (static_cast<long long>(rule.selector.specificity) << 24) + rule.order;
             if (rank > bestRank && Matches(rule.selector, node)) {
                 best = &rule.declarations[i].second;
+                important = rule.important[i];
                 bestRank = rank;
             }
         }
     }
     if (!best) return std::nullopt;
-    return *best;
+    return Value{*best, important};
 }
 
 }  // namespace glimra::drawhost::svg

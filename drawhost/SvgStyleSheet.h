@@ -18,7 +18,11 @@ public:
     bool Empty() const { return rules_.empty(); }
     // The value the rules give Node's property: the most specific rule,
     // the later of equals, !important first.
-    std::optional<std::string> Property(const pugi::xml_node& node, const std::string& name) const;
+    struct Value {
+        std::string text;
+        bool important = false;
+    };
+    std::optional<Value> Property(const pugi::xml_node& node, const std::string& name) const;
 
 private:
     struct Selector {

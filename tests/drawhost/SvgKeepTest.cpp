@@ -60,6 +60,7 @@ TEST(SvgKeep, ChangedShapesAreWrittenInPlaceKeepingWhatTheModelDoesNotHold) {
     Named(*document, L"move")->MoveBy(4, 0);
     Named(*document, L"gone")->Erase();
     Named(*document, L"inner")->MoveBy(0, -2);
+    Named(*document, L"keep")->FillObjectGet()->SolidPaint(app->NewRGBColour(0, 0, 255));
     // A stone placed by the plug-in, in the layer moved by the transform.
     IVGShapePtr stone = document->Layers()[0]->NewCircleShape(50, 50, 1, 0, 0, 360, 0);
     stone->LabelSet(L"QX-00A103");
@@ -73,8 +74,11 @@ TEST(SvgKeep, ChangedShapesAreWrittenInPlaceKeepingWhatTheModelDoesNotHold) {
     EXPECT_STREQ(moved.attribute("foo:tag").value(), "m");
     const std::string style = moved.attribute("style").value();
     EXPECT_NE(style.find("stroke-linejoin:round"), std::string::npos) << style;
+    // Moved, not repainted: its gradient stays.
+    EXPECT_NE(style.find("fill:url(#shade)"), std::string::npos) << style;
     // Still among its siblings, in its order.
     EXPECT_STREQ(moved.previous_sibling().attribute("id").value(), "keep");
+    EXPECT_STREQ(moved.previous_sibling().attribute("foo:tag").value(), "z");
     EXPECT_STREQ(moved.next_sibling().attribute("id").value(), "grp");
 
     auto reopened = app->NewDocument();
@@ -91,6 +95,9 @@ TEST(SvgKeep, ChangedShapesAreWrittenInPlaceKeepingWhatTheModelDoesNotHold) {
         EXPECT_NEAR(shape->BoundsTopGet(), e.top, 1e-6);
     }
     EXPECT_FALSE(Named(*reopened, L"gone"));
+    // Repainted: the new colour wins over its class, which it keeps.
+    EXPECT_EQ(AsModelShape(Named(*reopened, L"keep"))->State().style.fill, (Rgb{0, 0, 255}));
+    EXPECT_NE(saved.find("class=\"warm\""), std::string::npos);
     // The stone sits in the layer after the shapes read with it.
     EXPECT_EQ(reopened->Layers()[0]->Shapes().back()->State().label, L"QX-00A103");
 }
