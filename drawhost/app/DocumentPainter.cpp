@@ -51,6 +51,9 @@ QPen OutlinePen(const ShapeStyle& style, double pixelsPerMm) {
     const double width = std::max(1.0, style.outlineWidth * pixelsPerMm);
     pen.setWidthF(width);
     pen.setCosmetic(true);
+    // As SVG draws them unless told otherwise.
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
     if (!style.dashes.empty()) {
         // Qt counts dashes in pen widths.
         QList<qreal> pattern;

@@ -9,6 +9,7 @@
 #include "drawhost/app/Canvas.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace glimra::drawhost::test {
@@ -39,7 +40,7 @@ const Probe kProbes[] = {
     {"nonzero inner square filled", 20, 20}, {"nonzero ring", 10, 10},     {"even-odd hole", 70, 20},
     {"even-odd ring", 60, 10},               {"opacity 0 shows nothing", 10, 50},
     {"half fill opacity", 25, 50},           {"keyword colour", 40, 50},   {"class rule", 55, 50},
-    {"id rule with hsl()", 70, 50},          {"dash", 10, 70},             {"gap", 20, 70},
+    {"id rule with hsl()", 70, 50},          {"dash", 10, 70},             {"gap", 20, 70},              {"dash ends square", 16.5, 70},
 };
 
 // Whether any pixel of a box (user units, Y down) is dark.
@@ -69,6 +70,11 @@ TEST(ScreenMatchesRenderer, ModelledFeaturesLookAsTheRendererDrawsThem) {
     canvas.show();
     canvas.ZoomToFit();
     const QImage screen = canvas.Render(canvas.size());
+    // Side by side where a person can look at them.
+    const std::filesystem::path artifacts = std::filesystem::path(GLIMRA_ARTIFACT_DIR) / "drawhost";
+    std::filesystem::create_directories(artifacts);
+    screen.save(QString::fromStdString((artifacts / "features-screen.png").string()));
+    reference->save(QString::fromStdString((artifacts / "features-renderer.png").string()));
     for (const Probe& probe : kProbes) {
         SCOPED_TRACE(probe.what);
         const QRgb expected = reference->pixel(static_cast<int>(probe.x * size / 100), static_cast<int>(probe.y * size / 100));
