@@ -76,6 +76,9 @@ struct ShapeState {
     Point pivot;  // the rotation centre when set; else the centre of the bounds
     std::shared_ptr<const TextContent> text;
     std::shared_ptr<const BitmapContent> bitmap;
+    // Areas of the drawing the shape shows through (clip paths of a file
+    // read), in millimetres; all of them at once.
+    std::vector<std::shared_ptr<const CurveData>> clips;
 };
 
 // Where a shape lies: at the top of a layer, among a group's members, or in

@@ -43,6 +43,7 @@ struct Inherited {
     std::string fontFamily = "sans-serif";
     bool bold = false, italic = false;
     double anchor = 0.0;  // how much of a line's width lies before its position
+    std::vector<std::shared_ptr<const CurveData>> clips;  // document millimetres
     // The viewport's size in user units, what percentages count from.
     double viewportWidth = 0, viewportHeight = 0;
 };
@@ -279,6 +280,11 @@ private:
         if (auto value = Property(node, "stroke-dasharray")) inherited.dashes = Dashes(*value, inherited.dashes);
         ReadFont(node, inherited);
         ApplyVisibility(node, inherited.visible);
+        if (auto clip = Property(node, "clip-path"); clip && clipDepth_ < 4) {
+            ++clipDepth_;  // a clip path clipped by one of its own is not followed far
+            if (auto area = ClipArea(*clip, inherited)) inherited.clips.push_back(std::move(area));
+            --clipDepth_;
+        }
         return inherited;
     }
 
@@ -500,6 +506,7 @@ private:
         state.style.outlineOpacity = inherited.strokeOpacity * inherited.stroke.alpha;
         state.style.opacity = inherited.opacity;
         for (double dash : inherited.dashes) state.style.dashes.push_back(dash * scale);
+        state.clips = inherited.clips;
         if (!std::isfinite(state.style.outlineWidth)) Fail("the stroke width is out of range" + Where(node));
         return state;
     }
@@ -581,45 +588,13 @@ private:
             return;
         }
         if (!inherited.visible && name != "text") return;  // a text's lines may be visible on their own
-        CurveData outline;
-        int kind = ShapeCurve;
-        if (name == "path") {
-            try {
-                outline = FromPathVector(Geom::parse_svg_path(node.attribute("d").value()));
-            } catch (const Geom::SVGPathParseError&) {
-                Fail("bad path data" + Where(node));
-            } catch (const Geom::Exception& error) {
-                Fail(std::string(error.what()) + Where(node));
-            }
-        } else if (name == "rect") {
-            double x = Length(node, "x", inherited, Axis::X), y = Length(node, "y", inherited, Axis::Y);
-            double w = Length(node, "width", inherited, Axis::X), h = Length(node, "height", inherited, Axis::Y);
-            if (!(w > 0) || !(h > 0)) return;
-            outline = RectangleOutline(x, y, x + w, y + h);
-            kind = ShapeRectangle;
-        } else if (name == "circle" || name == "ellipse") {
-            double rx = name == "circle" ? Length(node, "r", inherited, Axis::Diagonal) : Length(node, "rx", inherited, Axis::X);
-            double ry = name == "circle" ? rx : Length(node, "ry", inherited, Axis::Y);
-            if (!(rx > 0) || !(ry > 0)) return;
-            outline = EllipseOutline(Point{Length(node, "cx", inherited, Axis::X), Length(node, "cy", inherited, Axis::Y)}, rx, ry);
-            kind = ShapeEllipse;
-        } else if (name == "line") {
-            outline = Polyline({Length(node, "x1", inherited, Axis::X), Length(node, "y1", inherited, Axis::Y), Length(node, "x2", inherited, Axis::X), Length(node, "y2", inherited, Axis::Y)},
-                               false);
-        } else if (name == "polyline" || name == "polygon") {
-            outline = Polyline(Numbers(node.attribute("points").value()), name == "polygon");
-        } else if (name == "image") {
-            double x = Length(node, "x", inherited, Axis::X), y = Length(node, "y", inherited, Axis::Y);
-            double w = Length(node, "width", inherited, Axis::X), h = Length(node, "height", inherited, Axis::Y);
-            if (!(w > 0) || !(h > 0)) return;
-            outline = RectangleOutline(x, y, x + w, y + h);
-            kind = ShapeBitmap;
-        } else if (name == "text") {
+        if (name == "text") {
             ReadText(node, inherited, parent);
             return;
-        } else {
-            return;  // not drawn by this host
         }
+        CurveData outline;
+        int kind = ShapeCurve;
+        if (!BasicOutline(node, name, inherited, outline, kind)) return;
         if (kind == ShapeBitmap) outline = SavedOutline(node).value_or(std::move(outline));
         if (outline.Empty()) return;
         ShapeState state = StateFor(node, inherited, kind, std::move(outline));
@@ -631,6 +606,81 @@ private:
             state.style.outlined = false;
         }
         Link(Insert(std::move(state), parent), node, inherited.toDocument);
+    }
+
+    // The outline of a basic shape, in its user units; false for elements
+    // of other kinds. A shape of no size gives an empty outline.
+    bool BasicOutline(const pugi::xml_node& node, const std::string& name, const Inherited& inherited, CurveData& outline,
+                      int& kind) const {
+        if (name == "path") {
+            try {
+                outline = FromPathVector(Geom::parse_svg_path(node.attribute("d").value()));
+            } catch (const Geom::SVGPathParseError&) {
+                Fail("bad path data" + Where(node));
+            } catch (const Geom::Exception& error) {
+                Fail(std::string(error.what()) + Where(node));
+            }
+        } else if (name == "rect") {
+            double x = Length(node, "x", inherited, Axis::X), y = Length(node, "y", inherited, Axis::Y);
+            double w = Length(node, "width", inherited, Axis::X), h = Length(node, "height", inherited, Axis::Y);
+            if (!(w > 0) || !(h > 0)) return true;
+            outline = RectangleOutline(x, y, x + w, y + h);
+            kind = ShapeRectangle;
+        } else if (name == "circle" || name == "ellipse") {
+            double rx = name == "circle" ? Length(node, "r", inherited, Axis::Diagonal) : Length(node, "rx", inherited, Axis::X);
+            double ry = name == "circle" ? rx : Length(node, "ry", inherited, Axis::Y);
+            if (!(rx > 0) || !(ry > 0)) return true;
+            outline = EllipseOutline(Point{Length(node, "cx", inherited, Axis::X), Length(node, "cy", inherited, Axis::Y)}, rx, ry);
+            kind = ShapeEllipse;
+        } else if (name == "line") {
+            outline = Polyline({Length(node, "x1", inherited, Axis::X), Length(node, "y1", inherited, Axis::Y), Length(node, "x2", inherited, Axis::X), Length(node, "y2", inherited, Axis::Y)},
+                               false);
+        } else if (name == "polyline" || name == "polygon") {
+            outline = Polyline(Numbers(node.attribute("points").value()), name == "polygon");
+        } else if (name == "image") {
+            double x = Length(node, "x", inherited, Axis::X), y = Length(node, "y", inherited, Axis::Y);
+            double w = Length(node, "width", inherited, Axis::X), h = Length(node, "height", inherited, Axis::Y);
+            if (!(w > 0) || !(h > 0)) return true;
+            outline = RectangleOutline(x, y, x + w, y + h);
+            kind = ShapeBitmap;
+        } else {
+            return false;  // not drawn by this host
+        }
+        return true;
+    }
+
+    // The area a clip-path reference leaves visible, in document
+    // millimetres: the union of the clip path's shapes, placed in the user
+    // units of the element that refers to it. Empty when there is none.
+    std::shared_ptr<const CurveData> ClipArea(const std::string& reference, const Inherited& inherited) const {
+        const std::optional<svg::Paint> target = svg::ParsePaint(reference);
+        if (!target || target->server.empty()) return nullptr;
+        pugi::xml_node clip = const_cast<SvgReader&>(*this).ElementById(target->server);
+        if (!clip || std::strcmp(LocalName(clip), "clipPath") != 0) return nullptr;
+        if (std::strcmp(clip.attribute("clipPathUnits").value(), "objectBoundingBox") == 0) return nullptr;
+        Inherited frame = inherited;
+        if (clip.attribute("transform")) frame = Descend(clip, frame);
+        auto area = std::make_shared<CurveData>();
+        for (pugi::xml_node child : clip.children()) {
+            if (child.type() != pugi::node_element) continue;
+            Inherited placed = Descend(child, frame);
+            pugi::xml_node shape = child;
+            if (std::strcmp(LocalName(child), "use") == 0) {
+                const std::string href = Href(child);
+                shape = href.size() > 1 && href[0] == '#' ? const_cast<SvgReader&>(*this).ElementById(href.substr(1))
+                                                          : pugi::xml_node();
+                if (!shape) continue;
+                placed.toDocument = Geom::Translate(Attribute(child, "x"), Attribute(child, "y")) * placed.toDocument;
+                placed = Descend(shape, placed);
+            }
+            CurveData outline;
+            int kind = ShapeCurve;
+            if (!BasicOutline(shape, LocalName(shape), placed, outline, kind)) continue;
+            TransformCurve(outline, placed.toDocument);
+            if (!Finite(outline)) continue;
+            for (SubPathData& path : outline.subPaths) area->subPaths.push_back(std::move(path));
+        }
+        return area;
     }
 
     // The outline this host saved with a text or picture, in SVG coordinates
@@ -901,6 +951,7 @@ private:
     int cloneDepth_ = 0;
     int cloned_ = 0;
     mutable int depth_ = 0;
+    mutable int clipDepth_ = 0;
     static constexpr int MaxCloned = 100000;
     static constexpr int MaxDepth = 256;
     static constexpr double MinPageMm = 1e-3;

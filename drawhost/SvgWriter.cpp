@@ -218,7 +218,7 @@ private:
         static const std::unordered_set<std::string> modelled = {
             "d", "x", "y", "width", "height", "cx", "cy", "r", "rx", "ry", "x1", "y1", "x2", "y2", "points",
             "transform", "href", "xlink:href", "dx", "dy", "rotate", "textLength", "lengthAdjust", "pathLength",
-            "viewBox", "preserveAspectRatio", "style", "inkscape:label", "xml:space", "clip-path"};
+            "viewBox", "preserveAspectRatio", "style", "inkscape:label", "xml:space"};
         return modelled.count(name) > 0 || svg::ModelledProperty(name) || name.rfind("drawhost:", 0) == 0 ||
                name.rfind("sodipodi:", 0) == 0;
     }
@@ -238,7 +238,10 @@ private:
                 style = svg::Declarations(style.value(), [](const std::string& name) { return !svg::PaintProperty(name); }).c_str();
         for (pugi::xml_attribute attribute : old.attributes()) {
             const std::string name = attribute.name();
-            const bool modelled = Modelled(name) && !(paintKept && svg::PaintProperty(name));
+            // A clip path counts in the element's own units, which the
+            // written element keeps only when it had no transform.
+            const bool misplaced = name == "clip-path" && old.attribute("transform");
+            const bool modelled = misplaced || (Modelled(name) && !(paintKept && svg::PaintProperty(name)));
             if (!modelled && !node.attribute(attribute.name())) node.append_attribute(attribute.name()) = attribute.value();
         }
         if (!kept.empty()) {

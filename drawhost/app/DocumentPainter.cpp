@@ -90,7 +90,11 @@ void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QT
     if (shape.IsGroupLike()) {
         for (const ShapePtr& member : shape.Members()) PaintShape(painter, *member, toPixels, pixelsPerMm);
     } else if (state.outline) {
+        const bool clipped = !state.clips.empty();
+        if (clipped) painter.save();
         painter.setTransform(toPixels);
+        for (const auto& clip : state.clips)
+            if (clip) painter.setClipPath(ToPainterPath(*clip, false), Qt::IntersectClip);
         const Box box = CurveBounds(*state.outline);
         if (IsStoneName(state.label) && !box.Empty()) {
             // A stone: a filled circle in its colour, whatever its outline.
@@ -111,6 +115,7 @@ void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QT
         } else {
             PaintArea(painter, ToPainterPath(*state.outline, state.style.evenOdd), state.style, pixelsPerMm);
         }
+        if (clipped) painter.restore();
     }
     if (!shape.ClipContents().empty() && state.outline && !shape.IsGroupLike()) {
         painter.save();

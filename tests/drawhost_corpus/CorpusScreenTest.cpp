@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "RenderComparison.h"
 #include "drawhost/Application.h"
@@ -14,8 +15,10 @@
 namespace glimra::drawhost::test {
 namespace {
 
-TEST(CorpusScreen, Survey) {
-    if (!RsvgAvailable()) GTEST_SKIP();
+// Compared in blocks of four pixels, so that smoothing and font details
+// count little; gradients are drawn flat, so shaded drawings may differ more.
+TEST(CorpusScreen, EveryDrawingLooksAsTheRendererDrawsIt) {
+    if (!RsvgAvailable()) GTEST_SKIP() << "rsvg-convert is not installed";
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(glimra::test::TestDataDir() / "drawhost" / "corpus"))
         if (entry.path().extension() == ".svg") files.push_back(entry.path());
@@ -41,9 +44,12 @@ TEST(CorpusScreen, Survey) {
                 const QPointF at = canvas.ToPixels().map(QPointF((x + 0.5) * w / pw, h - (y + 0.5) * h / ph));
                 mapped.setPixel(x, y, screen.rect().contains(at.toPoint()) ? screen.pixel(at.toPoint()) : qRgb(255, 255, 255));
             }
-        const PictureDifference d = Compare(*reference, mapped);
-        std::printf("%-60s differ %5.1f%% of drawn %5.1f%%\n", file.filename().c_str(), 100.0 * d.differing / d.total,
-                    d.drawn ? 100.0 * d.differing / d.drawn : 0.0);
+        const PictureDifference d = Compare(Coarse(*reference, 4), Coarse(mapped, 4));
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool shaded = text.find("Gradient") != std::string::npos;
+        EXPECT_LE(d.differing, d.total * (shaded ? 20 : 6) / 100)
+            << file.filename() << ": " << d.differing << " of " << d.total << " blocks differ";
         mapped.save(QString::fromStdString((artifacts / (file.stem().string() + "-screen.png")).string()));
         reference->save(QString::fromStdString((artifacts / (file.stem().string() + "-renderer.png")).string()));
     }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/TempDir.h"
+
 namespace glimra::drawhost::test {
 
 namespace {
@@ -24,12 +26,12 @@ int ChannelGap(QRgb a, QRgb b) {
 bool RsvgAvailable() { return std::system("rsvg-convert --version > /dev/null 2>&1") == 0; }
 
 std::optional<QImage> RenderWithRsvg(const std::string& svgFile, int width, int height) {
-    const std::string png = svgFile + ".png";
+    glimra::test::TempDir temp;  // never beside the drawing: tests run at once
+    const std::string png = (temp / "picture.png").string();
     const std::string command = "rsvg-convert -b white -w " + std::to_string(width) + " -h " + std::to_string(height) +
                                 " -o " + Quoted(png) + " " + Quoted(svgFile) + " 2> /dev/null";
     if (std::system(command.c_str()) != 0) return std::nullopt;
     QImage image(QString::fromStdString(png));
-    std::filesystem::remove(png);
     if (image.isNull()) return std::nullopt;
     return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -46,6 +48,24 @@ PictureDifference Compare(const QImage& original, const QImage& other) {
                 ++difference.differing;
         }
     return difference;
+}
+
+QImage Coarse(const QImage& image, int block) {
+    QImage coarse(std::max(1, image.width() / block), std::max(1, image.height() / block), QImage::Format_RGB32);
+    for (int by = 0; by < coarse.height(); ++by)
+        for (int bx = 0; bx < coarse.width(); ++bx) {
+            int red = 0, green = 0, blue = 0, count = 0;
+            for (int y = by * block; y < std::min(image.height(), (by + 1) * block); ++y)
+                for (int x = bx * block; x < std::min(image.width(), (bx + 1) * block); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    red += qRed(pixel);
+                    green += qGreen(pixel);
+                    blue += qBlue(pixel);
+                    ++count;
+                }
+            if (count) coarse.setPixel(bx, by, qRgb(red / count, green / count, blue / count));
+        }
+    return coarse;
 }
 
 }  // namespace glimra::drawhost::test

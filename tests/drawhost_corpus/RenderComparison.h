@@ -20,5 +20,8 @@ struct PictureDifference {
 // Pixels count as different when a channel is more than a tenth of its
 // range apart.
 PictureDifference Compare(const QImage& original, const QImage& other);
+// The picture in blocks of Block by Block pixels, each their mean colour:
+// edges drawn with other smoothing then count little.
+QImage Coarse(const QImage& image, int block);
 
 }  // namespace glimra::drawhost::test
