@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "RenderComparison.h"
 #include "drawhost/Application.h"
 #include "drawhost/SvgWriter.h"
@@ -55,6 +57,49 @@ TEST(SvgCorpus, EveryDrawingComesBackFromSavingAsItLooked) {
         ExpectSamePicture(file.string(), saved);
         // What the host wrote it reads again.
         EXPECT_NO_THROW(app->OpenSvg(saved));
+    }
+}
+
+// The file's own text, for comparing: parsed as the host parses it (its
+// entities put in place), printed without spacing changes.
+std::string Printed(const pugi::xml_document& xml) {
+    std::ostringstream out;
+    xml.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+}
+
+TEST(SvgCorpus, StonesAddedToADrawingLeaveEverythingElseAsItWas) {
+    glimra::test::TempDir temp;
+    for (const auto& file : Corpus()) {
+        SCOPED_TRACE(file.filename().string());
+        auto app = Application::Create();
+        auto document = app->OpenSvg(file.string());
+        const std::string before = WriteSvgText(*document);
+        const double x = document->PageWidth() / 2, y = document->PageHeight() / 2;
+        for (int i = 0; i < 3; ++i) {
+            IVGShapePtr stone = document->Layers().back()->NewCircleShape(x + i, y, 0.4, 0, 0, 360, 0);
+            stone->LabelSet(L"QX-00A103");
+        }
+        const std::string saved = (temp / file.filename().string()).string();
+        WriteSvgFile(*document, saved);
+
+        auto reopened = app->OpenSvg(saved);
+        IVGShapeRangePtr stones = reopened->SearchShapesGet()->SearchAll(L"QX-00A103", 0, -1, L"");
+        ASSERT_EQ(stones->CountGet(), 3);
+        EXPECT_NEAR(stones->ItemAt(1)->BoundsLeftGet(), x - 0.4, 1e-6);
+        EXPECT_NEAR(stones->ItemAt(1)->BoundsBottomGet(), y - 0.4, 1e-6);
+
+        // Without the stones the file is the one saved before they came.
+        pugi::xml_document xml;
+        ASSERT_TRUE(xml.load_file(saved.c_str(), pugi::parse_default | pugi::parse_comments | pugi::parse_doctype |
+                                                     pugi::parse_pi | pugi::parse_declaration | pugi::parse_ws_pcdata));
+        for (pugi::xml_node stone;
+             (stone = xml.find_node([](pugi::xml_node n) { return std::string(n.attribute("inkscape:label").value()) == "QX-00A103"; }));)
+            stone.parent().remove_child(stone);
+        pugi::xml_document original;
+        original.load_string(before.c_str(), pugi::parse_default | pugi::parse_comments | pugi::parse_doctype |
+                                                 pugi::parse_pi | pugi::parse_declaration | pugi::parse_ws_pcdata);
+        EXPECT_EQ(Printed(xml), Printed(original));
     }
 }
 
