@@ -111,6 +111,37 @@ TEST_F(WorkProtectionTest, TheHostsOwnMessagesCarryItsName) {
     EXPECT_EQ(messages.Shown()[0].caption, "drawhost");
 }
 
+// Opened before the window is shown, as from the command line: the first
+// fit waits for the window's size, and shows the page of the drawing's size
+// with what lies on it.
+TEST(FirstView, FitsThePageOfTheDrawingOnceTheWindowHasItsSize) {
+    glimra::test::TempDir temp;
+    const std::string file = (temp / "wide.svg").string();
+    std::ofstream(file) << "<svg width='80mm' height='20mm' viewBox='0 0 80 20'>"
+                           "<rect x='10' y='5' width='60' height='10' fill='red'/>"
+                           "<rect x='500' y='500' width='10' height='10' fill='blue'/></svg>";
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scopedMessages{messages};
+    HostWindow window{Application::Create()};
+    ASSERT_TRUE(window.OpenFile(file));
+    window.resize(900, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Canvas& canvas = window.View();
+    // The red rectangle (not the blue one off the page) fills the view's width.
+    const QRectF red = canvas.ToPixels().mapRect(QRectF(10, 5, 60, 10));
+    EXPECT_GT(red.width(), canvas.width() * 0.8);
+    EXPECT_TRUE(canvas.rect().contains(red.toRect()));
+    const QImage picture = canvas.Render(canvas.size());
+    const QRectF page = canvas.ToPixels().mapRect(QRectF(0, 0, 80, 20));
+    EXPECT_EQ(picture.pixel(page.center().toPoint()), qRgb(255, 0, 0));
+    // Beyond the page's own corner, no page is drawn.
+    const QPoint beyond = (page.topRight() + QPointF(5, -5)).toPoint();
+    if (canvas.rect().contains(beyond)) EXPECT_NE(picture.pixel(beyond), qRgb(255, 255, 255));
+    // On a screen of twice the pixels the picture is drawn at that size.
+    EXPECT_EQ(canvas.Render(QSize(100, 50), 2.0).size(), QSize(200, 100));
+}
+
 TEST(HostCommandLine, TakesItsOwnOptionsAndLeavesQtsAlone) {
     struct Case {
         std::vector<std::string> args;
