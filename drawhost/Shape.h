@@ -121,6 +121,8 @@ public:
     // In millimetres: the outline, the members of a group; a container's
     // clip contents do not reach past it.
     Box Bounds() const;
+    // The exact bounds of the outline alone, kept until the state changes.
+    Box OutlineBounds() const;
     // All of this shape's shapes at every depth, itself first.
     void CollectDeep(ShapeList& into, bool includeSelf) const;
     // A detached deep copy (members and clip contents too).
@@ -198,6 +200,11 @@ private:
     SiblingBlock* siblingBlock_ = nullptr;
     std::uint64_t journalStamp_ = 0;
     std::shared_ptr<const SourceLink> source_;
+    // Counts the times the state was handed out for change or restored.
+    std::uint64_t stateVersion_ = 0;
+    mutable std::uint64_t boundsVersion_ = ~std::uint64_t{0};
+    mutable const CurveData* boundsOutline_ = nullptr;
+    mutable Box bounds_;
 };
 
 // The Shape behind an interface pointer of this host; raises for anything else.

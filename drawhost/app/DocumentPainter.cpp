@@ -95,13 +95,15 @@ void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QT
         painter.setTransform(toPixels);
         for (const auto& clip : state.clips)
             if (clip) painter.setClipPath(ToPainterPath(*clip, false), Qt::IntersectClip);
-        const Box box = CurveBounds(*state.outline);
+        const Box box = shape.OutlineBounds();
         if (IsStoneName(state.label) && !box.Empty()) {
             // A stone: a filled circle in its colour, whatever its outline.
-            const Rgb colour = state.style.filled ? state.style.fill : state.style.outline;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(ToQColor(colour));
-            painter.drawEllipse(QRectF(box.left, box.bottom, box.Width(), box.Height()));
+            const QColor colour = ToQColor(state.style.filled ? state.style.fill : state.style.outline);
+            if (!PaintDisc(painter, box, colour, toPixels)) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colour);
+                painter.drawEllipse(QRectF(box.left, box.bottom, box.Width(), box.Height()));
+            }
         } else if (state.kind == ShapeBitmap && state.bitmap) {
             if (const QImage* picture = Picture(state.bitmap->fileName)) {
                 // Pictures are stored top row first; document Y grows upwards.
@@ -124,6 +126,39 @@ void DocumentPainter::PaintShape(QPainter& painter, const Shape& shape, const QT
         for (const ShapePtr& content : shape.ClipContents()) PaintShape(painter, *content, toPixels, pixelsPerMm);
         painter.restore();
     }
+}
+
+bool DocumentPainter::PaintDisc(QPainter& painter, const Box& box, const QColor& colour, const QTransform& toPixels) {
+    if (toPixels.type() > QTransform::TxScale) return false;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // In the device's pixels, sizes and places in eighths of a pixel.
+    const QRectF area = toPixels.mapRect(QRectF(box.left, box.bottom, box.Width(), box.Height()));
+    const double left = area.left() * ratio, top = area.top() * ratio;
+    const long width = std::lround(area.width() * ratio * 8), height = std::lround(area.height() * ratio * 8);
+    if (width <= 0 || height <= 0 || width > 8 * 256 || height > 8 * 256) return false;  // large discs drawn directly
+    const double eighthsX = std::round(left * 8), eighthsY = std::round(top * 8);
+    const double pixelLeft = std::floor(eighthsX / 8), pixelTop = std::floor(eighthsY / 8);
+    const int eighthX = static_cast<int>(eighthsX - pixelLeft * 8), eighthY = static_cast<int>(eighthsY - pixelTop * 8);
+    // Colour, size (at most 2048 eighths a side) and place each in bits of their own.
+    const std::uint64_t key = (std::uint64_t{colour.rgba()} << 32) | (std::uint64_t(width) << 20) |
+                              (std::uint64_t(height) << 8) | (std::uint64_t(eighthX) << 4) | std::uint64_t(eighthY);
+    auto found = discs_.find(key);
+    if (found == discs_.end()) {
+        if (discs_.size() > 4096) discs_.clear();
+        QImage disc(static_cast<int>(width / 8) + 3, static_cast<int>(height / 8) + 3, QImage::Format_ARGB32_Premultiplied);
+        disc.fill(Qt::transparent);
+        QPainter on(&disc);
+        on.setRenderHint(QPainter::Antialiasing, true);
+        on.setPen(Qt::NoPen);
+        on.setBrush(colour);
+        on.drawEllipse(QRectF(1 + eighthX / 8.0, 1 + eighthY / 8.0, width / 8.0, height / 8.0));
+        on.end();
+        disc.setDevicePixelRatio(ratio);
+        found = discs_.emplace(key, std::move(disc)).first;
+    }
+    painter.setTransform(QTransform());
+    painter.drawImage(QPointF((pixelLeft - 1) / ratio, (pixelTop - 1) / ratio), found->second);
+    return true;
 }
 
 void DocumentPainter::PaintSelection(QPainter& painter, const Document& document, const QTransform& toPixels) {
