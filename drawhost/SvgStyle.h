@@ -59,7 +59,9 @@ bool PaintProperty(const std::string& property);
 // The declarations of a style attribute whose property Keep accepts, as written.
 std::string Declarations(const std::string& style, const std::function<bool(const std::string&)>& keep);
 
+// A number as "%.12g" writes it, tiny values as 0.
 std::string FormatNumber(double value);
+void AppendNumber(std::string& text, double value);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 std::string FormatColour(const Rgb& colour);

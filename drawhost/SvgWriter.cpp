@@ -278,13 +278,16 @@ private:
     // (a line from a point to itself) comes back too.
     std::string PathData(const CurveData& curve) const {
         std::string data;
+        std::size_t points = 0;
+        for (const SubPathData& path : curve.subPaths) points += path.nodes.size() + 2 * path.segments.size();
+        data.reserve(points * 20);
         auto point = [&](const Point& at) {
             const Geom::Point p = Geom::Point(at.x, at.y) * toSvg_;
             if (!std::isfinite(p[Geom::X]) || !std::isfinite(p[Geom::Y]))
                 throw HostError("A shape has a coordinate out of range and cannot be saved");
-            data += svg::FormatNumber(p[Geom::X]);
+            svg::AppendNumber(data, p[Geom::X]);
             data += ',';
-            data += svg::FormatNumber(p[Geom::Y]);
+            svg::AppendNumber(data, p[Geom::Y]);
         };
         for (const SubPathData& path : curve.subPaths) {
             if (path.nodes.empty()) continue;
@@ -438,9 +441,12 @@ unsigned SaveFormat(const Document& document) {
 std::string WriteSvgText(const Document& document) {
     pugi::xml_document xml;
     Build(document, xml);
-    std::ostringstream out;
+    struct Appender : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+    } out;
     xml.save(out, "  ", SaveFormat(document));
-    return out.str();
+    return std::move(out.text);
 }
 
 void WriteSvgFile(const Document& document, const std::string& fileName) {

@@ -2,6 +2,10 @@
 // writes reads back the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "drawhost/Application.h"
 #include "drawhost/SvgReader.h"
 #include "drawhost/SvgSource.h"
@@ -116,6 +120,25 @@ TEST(SvgStyle, WhatTheModelHoldsIsWrittenAndReadBack) {
         const Box turned = CurveBounds(*text.outline);
         EXPECT_GT(turned.Height(), turned.Width());
         EXPECT_NEAR((turned.top + turned.bottom) / 2, 50, 1e-6);
+    }
+}
+
+// Numbers are written as printf's "%.12g" writes them, only faster.
+TEST(SvgStyle, NumbersAreWrittenAsPrintfWritesThem) {
+    std::vector<double> values = {0, 1, -1, 0.5, 10, 100000, 123456789012.0, 1234567890123.0, 0.0001, 0.00001,
+                                  -0.000123, 1e-12, 2e-12, 1.0 / 3, 2.0 / 3, 0.1 + 0.2, 210.0000000000001, 1e300,
+                                  -1e-300, 99999999999.95, 999999999999.5, 0.000099999999999995, 25.4 / 96};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(random() % 30) - 15);
+        values.push_back(unit(random) * scale);
+        values.push_back(std::round(unit(random) * 1e6) / 1000 * scale);  // few digits
+    }
+    for (double value : values) {
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%.12g", std::fabs(value) < 1e-12 ? 0.0 : value);
+        ASSERT_EQ(svg::FormatNumber(value), expected) << value;
     }
 }
 
