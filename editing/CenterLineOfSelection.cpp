@@ -1,0 +1,9 @@
+#include "editing/CenterLineOfSelection.h"
+
+#include "editing/EditOperationNotAvailable.h"
+
+namespace glimra::editing {
+
+void CenterLineOfSelection() { ShowEditNotAvailable(); }
+
+}  // namespace glimra::editing
