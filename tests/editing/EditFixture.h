@@ -8,7 +8,10 @@
 
 #include "CommandFixture.h"
 #include "drawhost/SvgWriter.h"
+#include "editing/EditFrame.h"
 #include "editing/EditState.h"
+#include "editing/EditStoneMaking.h"
+#include "shapes/HostConnection.h"
 
 namespace glimra::test {
 
@@ -62,6 +65,23 @@ public:
     bool FrameRestored() const {
         return doc->Unit() == hostapi::UnitInch && doc->Anchor() == hostapi::AnchorBottomLeft &&
                doc->OpenGroupDepth() == 0 && !app->Session().redrawSuspended;
+    }
+
+    // Stones made as the user would have them, in one step of the user's
+    // (document millimetres, stone centres).
+    drawhost::ShapeList UserStones(std::initializer_list<std::pair<int, drawhost::Point>> stones) {
+        shapes::ConnectHost();
+        hostapi::IVGDocumentPtr document = app->CurrentDocumentGet();
+        shapes::HostOperationFrame frame(shapes::HostApplication, document, editing::EditFrame(false));
+        drawhost::ShapeList made;
+        for (const auto& [id, at] : stones) made.push_back(Model(editing::MakeStone(document, id, at.x, at.y, 0.0)));
+        frame.Close();
+        return made;
+    }
+
+    static drawhost::Point Centre(const drawhost::ShapePtr& shape) {
+        const drawhost::Box box = shape->Bounds();
+        return {(box.left + box.right) / 2, (box.bottom + box.top) / 2};
     }
 
     static std::vector<FoundStone> ByPosition(std::vector<FoundStone> stones) {

@@ -10,10 +10,8 @@ using test::FoundStone;
 
 namespace {
 
-drawhost::Point Centre(const drawhost::ShapePtr& shape) {
-    const drawhost::Box box = shape->Bounds();
-    return {(box.left + box.right) / 2, (box.bottom + box.top) / 2};
-}
+using test::EditHost;
+constexpr auto Centre = &EditHost::Centre;
 
 class ShapeReplacement : public ::testing::Test {
 protected:

@@ -5,9 +5,6 @@
 #include "EditFixture.h"
 #include "editing/EditEntries.h"
 #include "editing/StoneConnection.h"
-#include "editing/EditFrame.h"
-#include "editing/EditStoneMaking.h"
-#include "shapes/HostConnection.h"
 
 using namespace glimra;
 using namespace glimra::editing;
@@ -21,16 +18,8 @@ protected:
         shapes::StoneFilter = test::FilterOf({test::Stone2mm});
         host.messages.Clear();
     }
-    // Stones made as the user would have them, as one step of the user's.
     drawhost::ShapeList UserStones(std::initializer_list<std::pair<int, drawhost::Point>> stones) {
-        shapes::ConnectHost();
-        hostapi::IVGDocumentPtr document = host.app->CurrentDocumentGet();
-        shapes::HostOperationFrame frame(shapes::HostApplication, document, EditFrame(false));
-        drawhost::ShapeList made;
-        for (const auto& [id, at] : stones)
-            made.push_back(test::CommandHost::Model(MakeStone(document, id, at.x, at.y, 0.0)));
-        frame.Close();
-        return made;
+        return host.UserStones(stones);
     }
     test::EditHost host;
 };
