@@ -16,23 +16,35 @@ namespace glimra::editing {
 namespace {
 
 // Back to front in the stacking order: the stone further back is the one
-// that stays. The host's pairwise test serves as the sort's comparison.
+// that stays. The host's pairwise test is the only order there is; the
+// selection usually comes in stacking order already (or reversed), which
+// one pass finds.
 void OrderBackToFront(shapes::TOneSelectedStoneArr& stones) {
     SetEditProgressText(ProgressCounter("Ordering ", 0, static_cast<int>(stones.size())));
-    std::stable_sort(stones.begin(), stones.end(), [](const shapes::TOneSelectedStone& a, const shapes::TOneSelectedStone& b) {
+    auto behind = [](const shapes::TOneSelectedStone& a, const shapes::TOneSelectedStone& b) {
         return hostapi::FromHostBool(a.OriginalPointer->OrderCompare(b.OriginalPointer));
-    });
+    };
+    using Stone = shapes::TOneSelectedStone;
+    auto outOfOrder = [&](const Stone& a, const Stone& b) { return !behind(a, b); };
+    auto notReversed = [&](const Stone& a, const Stone& b) { return !behind(b, a); };
+    if (std::adjacent_find(stones.begin(), stones.end(), outOfOrder) == stones.end()) return;
+    if (std::adjacent_find(stones.begin(), stones.end(), notReversed) == stones.end()) {
+        std::reverse(stones.begin(), stones.end());
+        return;
+    }
+    std::stable_sort(stones.begin(), stones.end(), behind);
 }
 
 void ApplyFix(int mode, const hostapi::IVGDocumentPtr& document, const shapes::TOneSelectedStoneArr& stones) {
     const int n = static_cast<int>(stones.size());
+    // Deselected first: erasing selected shapes costs the host more.
+    document->DeselectAll();
     if (mode != FixSelect) {
         for (int i = 0; i < n; ++i) {
             EveryTenthProgress("Processing ", i, n);
             if (!stones[static_cast<std::size_t>(i)].Enabled) stones[static_cast<std::size_t>(i)].OriginalPointer->Erase();
         }
     }
-    document->DeselectAll();
     for (int i = 0; i < n; ++i) {
         const shapes::TOneSelectedStone& stone = stones[static_cast<std::size_t>(i)];
         const bool wanted = mode == FixSelect ? !stone.Enabled : stone.Enabled;

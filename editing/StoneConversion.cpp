@@ -40,6 +40,9 @@ void ConvertStonesAndCircles(bool ToStones) {
     hostapi::IVGDocumentPtr document = EditDocument();
     shapes::HostOperationFrame frame(shapes::HostApplication, document, EditFrame(false));
     const int n = static_cast<int>(stones.size());
+    // Selected afterwards anew; an empty selection keeps every stone made
+    // and erased from touching it.
+    Skipping([&] { document->DeselectAll(); });
     for (int i = 0; i < n; ++i) {
         EveryTenthProgress("Converting ", i, n);
         platform::ProcessPendingMessages();

@@ -98,12 +98,15 @@ TEST_F(OverlapFixing, DeleteShiftOrSelectTheStoneTooCloseToAnEarlierOne) {
     };
     for (const Case c : {Case{DeleteOverlapping, 3, 0.0, 3}, Case{DeleteOverlappingAndShift, 3, 1.025, 3},
                          Case{SelectOverlapping, 4, 0.0, 1}}) {
+      // Selected front to back, or in no order: the stone further back wins.
+      for (const bool reversed : {true, false}) {
         SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(reversed);
         SetUp();
         drawhost::ShapeList row = Row();
         ASSERT_EQ(row.size(), 4u);
-        // Selected front to back: the stone further back still wins.
-        drawhost::ShapeList selection(row.rbegin(), row.rend());
+        drawhost::ShapeList selection =
+            reversed ? drawhost::ShapeList(row.rbegin(), row.rend()) : drawhost::ShapeList{row[2], row[1], row[3], row[0]};
         host.Before(selection);
         const double x0 = host.Stones()[0].X;
 
@@ -122,6 +125,7 @@ TEST_F(OverlapFixing, DeleteShiftOrSelectTheStoneTooCloseToAnEarlierOne) {
 
         host.Undo();
         EXPECT_EQ(host.Svg(), host.svgBefore);
+      }
     }
 }
 
