@@ -71,6 +71,21 @@ TEST_F(CurveDeletion, EveryShapeThatIsNoStoneGoesAGroupWithItsStones) {
     EXPECT_EQ(host.doc->HistoryCount(), host.historyBefore + 1);  // the reader's frame only
 }
 
+TEST_F(CurveDeletion, ARealDrawingGoesAndComesBackWithOneUndo) {
+    for (const char* drawing : {"matplotlib-hand.svg", "matplotlib-home.svg"}) {
+        SCOPED_TRACE(drawing);
+        host.Open(drawing);
+        const drawhost::ShapeList shapes = host.DrawingShapes();
+        ASSERT_FALSE(shapes.empty());
+        host.Before(shapes);
+        StartEditTools({DeleteCurvesOp}, 0.0);
+        EXPECT_TRUE(host.doc->AllShapes().empty());
+        EXPECT_TRUE(host.FrameRestored());
+        host.Undo();
+        EXPECT_EQ(host.Svg(), host.svgBefore);
+    }
+}
+
 class MirrorSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override { host.OpenEditing("groups.svg"); }
@@ -166,7 +181,7 @@ TEST_F(MirrorSelectionTest, NoSegmentUnderTheClickOrNoLineToMirrorIn) {
 
 TEST_F(MirrorSelectionTest, AHostFailureLeavesNoHalfMirroredCopy) {
     for (const char* operation : {"IVGShapeRange.CopyWithOffset", "IVGShapeRange.Mirror", "IVGShapeRange.TurnBy",
-                                  "IVGShape.HitTest"}) {
+                                  "IVGShape.HitTest", "IVGDocument.ClickWait"}) {
         SCOPED_TRACE(operation);
         SetUp();
         host.Curve(Polyline({{90, 0}, {90, 40}}));
@@ -175,6 +190,7 @@ TEST_F(MirrorSelectionTest, AHostFailureLeavesNoHalfMirroredCopy) {
         host.app->Session().diagnostics.FailOperation(operation, "refused");
         StartEditTools({MirrorOp}, 0.0);
         host.app->Session().diagnostics.ClearFailures();
+        if (std::string(operation) == "IVGDocument.ClickWait") EXPECT_TRUE(host.Shown(SelectSegmentText));
         EXPECT_EQ(host.Svg(), host.svgBefore);
         EXPECT_TRUE(host.FrameRestored());
     }

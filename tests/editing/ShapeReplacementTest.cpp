@@ -52,6 +52,27 @@ TEST_F(ShapeReplacement, EachShapeBecomesTheNearestChosenStoneAtItsCentre) {
     EXPECT_EQ(host.Svg(), host.svgBefore);
 }
 
+TEST_F(ShapeReplacement, TheShapesOfARealDrawingBecomeStones) {
+    host.Open("matplotlib-hand.svg");
+    const drawhost::ShapeList shapes = host.DrawingShapes();
+    ASSERT_FALSE(shapes.empty());
+    std::vector<drawhost::Point> centres;
+    for (const drawhost::ShapePtr& shape : shapes) centres.push_back(Centre(shape));
+    host.Before(shapes);
+    StartReplaceShapes({ReplaceWithStones});
+    ASSERT_EQ(host.doc->Selection().size(), shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        EXPECT_FALSE(shapes[i]->Alive());
+        const drawhost::ShapePtr& stone = host.doc->Selection()[i];
+        EXPECT_TRUE(test::CommandHost::IsStone(*stone));
+        EXPECT_NEAR(Centre(stone).x, centres[i].x, 1e-6);
+        EXPECT_NEAR(Centre(stone).y, centres[i].y, 1e-6);
+    }
+    EXPECT_TRUE(host.FrameRestored());
+    host.Undo();
+    EXPECT_EQ(host.Svg(), host.svgBefore);
+}
+
 TEST_F(ShapeReplacement, RefusalsChangeNothing) {
     host.Before(Placeholders());
     shapes::StoneFilter = test::FilterOf({});
