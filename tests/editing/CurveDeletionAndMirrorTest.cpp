@@ -190,7 +190,9 @@ TEST_F(MirrorSelectionTest, AHostFailureLeavesNoHalfMirroredCopy) {
         host.app->Session().diagnostics.FailOperation(operation, "refused");
         StartEditTools({MirrorOp}, 0.0);
         host.app->Session().diagnostics.ClearFailures();
-        if (std::string(operation) == "IVGDocument.ClickWait") EXPECT_TRUE(host.Shown(SelectSegmentText));
+        if (std::string(operation) == "IVGDocument.ClickWait") {
+            EXPECT_TRUE(host.Shown(SelectSegmentText));
+        }
         EXPECT_EQ(host.Svg(), host.svgBefore);
         EXPECT_TRUE(host.FrameRestored());
     }

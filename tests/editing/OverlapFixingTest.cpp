@@ -120,7 +120,9 @@ TEST_F(OverlapFixing, DeleteShiftOrSelectTheStoneTooCloseToAnEarlierOne) {
         const drawhost::Box box = row[0]->Bounds();
         EXPECT_NEAR((box.left + box.right) / 2 - x0, c.firstX, 1e-9);
         EXPECT_EQ(host.doc->Selection().size(), c.selected);
-        if (c.mode == SelectOverlapping) EXPECT_TRUE(row[1]->Selected());
+        if (c.mode == SelectOverlapping) {
+            EXPECT_TRUE(row[1]->Selected());
+        }
         EXPECT_TRUE(host.FrameRestored());
 
         host.Undo();

@@ -210,9 +210,11 @@ TEST_F(StoneAlignment, OnlyStonesSelectedAreSpreadAlongACurveThroughThem) {
         const std::size_t copies = c.lineEnd.Has(AddStoneAtBeginning) ? 1 : 0;
         EXPECT_EQ(host.doc->AllShapes().size(), shapes - (stones.size() - alive) + copies);  // no curve left
         EXPECT_EQ(host.doc->Selection().size(), alive + copies);
-        for (const drawhost::ShapePtr& shape : host.doc->Selection())
-            if (std::find(stones.begin(), stones.end(), shape) == stones.end())
+        for (const drawhost::ShapePtr& shape : host.doc->Selection()) {
+            if (std::find(stones.begin(), stones.end(), shape) == stones.end()) {
                 EXPECT_NEAR(EditHost::Centre(shape).x, 0.0, 1e-6);  // the copy, at the beginning
+            }
+        }
         EXPECT_TRUE(host.FrameRestored());
         host.Undo();
         EXPECT_EQ(host.Svg(), host.svgBefore);

@@ -66,7 +66,9 @@ TEST_F(StoneConnection, ARowOfEvenlySpacedStonesFromTheFirstCentreToTheSecond) {
             const double cross = ((row[i].X - c.a.x) * (c.b.y - c.a.y) - (row[i].Y - c.a.y) * (c.b.x - c.a.x)) / length;
             EXPECT_NEAR(cross, 0.0, 1e-6);
             gaps.push_back(along - std::hypot(row[i - 1].X - c.a.x, row[i - 1].Y - c.a.y) - (row[i].D + row[i - 1].D) / 2);
-            if (i + 1 < row.size()) EXPECT_EQ(row[i].ID, 7);
+            if (i + 1 < row.size()) {
+                EXPECT_EQ(row[i].ID, 7);
+            }
         }
         for (double gap : gaps) EXPECT_NEAR(gap, gaps.front(), 1e-6);
         // The end stones unturned, the row turned as the placement chose.
