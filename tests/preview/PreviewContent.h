@@ -93,10 +93,19 @@ inline void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseBu
     QApplication::sendEvent(target, &event);
 }
 
-inline void SendWheelEvent(QWidget* target, QPoint at, int delta) {
-    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
+// A wheel notch as the user turns it: an ignored event travels up to the
+// parents, as Qt does with real (spontaneous) wheel events. Returns whether
+// some widget took it.
+inline bool SendWheelEvent(QWidget* target, QPoint at, int delta) {
+    for (QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const QPoint local = w == target ? at : target->mapTo(w, at);
+        QWheelEvent event(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.ignore();
+        QApplication::sendEvent(w, &event);
+        if (event.isAccepted()) return true;
+    }
+    return false;
 }
 
 }  // namespace glimra::test
