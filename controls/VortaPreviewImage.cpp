@@ -18,6 +18,8 @@ namespace {
 constexpr int WheelNotch = 120;
 constexpr int ToolPanelWidth = 60;
 constexpr int ToolPanelHeight = 20;
+constexpr int MaxSpriteDiameter = 48;
+constexpr std::size_t MaxSprites = 512;
 
 QColor OpaqueColor(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
@@ -45,6 +47,12 @@ void StrokeBezierPolyline(QPainter& painter, const std::vector<PreviewPixel>& po
                          points[i + 2].y);
         painter.drawPath(path);
     }
+}
+
+void PaintStone(QPainter& painter, const QRectF& box, int color) {
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(OpaqueColor(color));
+    painter.drawEllipse(box);
 }
 
 }  // namespace
@@ -99,7 +107,6 @@ void TVortaPreviewImage::DrawShapes() {
     const PreviewTransform transform(CurrentView());
     const double zoom = transform.Zoom();
     const bool dragging = PrDrawBound;
-    const QPen outline(Qt::black, 1);
     for (int i = 0; i < ShapeCountOf(Shapes); ++i) {
         const TVortaPreviewShape& shape = Shapes.Shape[i];
         for (int p = 0; p < PathCountOf(shape); ++p) {
@@ -113,9 +120,7 @@ void TVortaPreviewImage::DrawShapes() {
                 const PreviewPixel centre = transform.ToPixel(path.CircleX, path.CircleY);
                 const QRect box(centre.x - d / 2, centre.y - d / 2, d, d);
                 if (box.right() < -1 || box.bottom() < -1 || box.left() > W + 1 || box.top() > H + 1) continue;
-                painter.setPen(outline);
-                painter.setBrush(OpaqueColor(path.Color));
-                painter.drawEllipse(box);
+                DrawStone(painter, box, path.Color);
                 ++drawnCircles_;
             } else if (path.type_ == PreviewBezierPath) {
                 const std::vector<PreviewPixel> points = PathPixels(transform, path);
@@ -137,6 +142,30 @@ void TVortaPreviewImage::DrawShapes() {
             }
         }
     }
+}
+
+// Small stones are painted once per size and colour and then copied: the
+// same pixels as painting each (every stone sits on whole pixels), at a
+// fraction of the cost.
+void TVortaPreviewImage::DrawStone(QPainter& painter, const QRect& box, int color) {
+    const int d = box.width();
+    if (d > MaxSpriteDiameter) {
+        PaintStone(painter, QRectF(box), color);
+        return;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(d) << 32) | static_cast<std::uint32_t>(color);
+    auto found = sprites_.find(key);
+    if (found == sprites_.end()) {
+        if (sprites_.size() >= MaxSprites) sprites_.clear();
+        QImage sprite(d + 2, d + 2, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter spritePainter(&sprite);
+        spritePainter.setRenderHint(QPainter::Antialiasing);
+        PaintStone(spritePainter, QRectF(1, 1, d, d), color);
+        spritePainter.end();
+        found = sprites_.emplace(key, std::move(sprite)).first;
+    }
+    painter.drawImage(box.left() - 1, box.top() - 1, found->second);
 }
 
 const QImage* TVortaPreviewImage::CachedBitmap(const std::string& fileName) {

@@ -8,12 +8,14 @@
 // to its window, whose wheel handler calls ForwardWheel (or SendWheel), so one
 // notch is exactly one step. The control itself tracks whether the mouse is
 // over it (prMouseIn). The geometry lives in VortaPreviewGeometry.h.
+#include <QDateTime>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-#include <QDateTime>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/VortaPreviewGeometry.h"
@@ -98,6 +100,7 @@ private:
     void DrawBitmap(QPainter& painter, const PreviewTransform& transform, const TVortaPreviewPath& path);
     void DrawToolPanel();
     const QImage* CachedBitmap(const std::string& fileName);
+    void DrawStone(QPainter& painter, const QRect& box, int color);
 
     QImage picture_;
     int wheelRemainder_ = 0;
@@ -105,6 +108,7 @@ private:
     std::string cachedFileName_;
     QDateTime cachedModified_;
     QImage cachedBitmap_;
+    std::unordered_map<std::uint64_t, QImage> sprites_;  // painted stones by diameter and colour
 };
 
 }  // namespace glimra::controls
