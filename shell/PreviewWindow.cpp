@@ -263,10 +263,11 @@ void TQX3PreviewFm::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void ShowPreview() {
-    if (shapes::ResultMode == shapes::ResultNothing) return;
+namespace {
+
+void OpenOrRefresh(bool refit) {
     if (PreviewOpen && QX3PreviewFm) {
-        QX3PreviewFm->RebuildPreview(shapes::ResultMode != shapes::ResultUpdatePreview, true);
+        QX3PreviewFm->RebuildPreview(refit, true);
         QX3PreviewFm->PListViewClick();
         return;
     }
@@ -277,6 +278,16 @@ void ShowPreview() {
     QX3PreviewFm->PListViewClick();
     QX3PreviewFm->show();
 }
+
+}  // namespace
+
+void ShowPreview() {
+    if (shapes::ResultMode == shapes::ResultNothing) return;
+    OpenOrRefresh(shapes::ResultMode != shapes::ResultUpdatePreview);
+}
+
+// A command that created nothing must not keep the designer from the list.
+void OpenPreviewWindow() { OpenOrRefresh(false); }
 
 void ClosePreview() {
     if (QX3PreviewFm && QX3PreviewFm->isVisible()) QX3PreviewFm->close();

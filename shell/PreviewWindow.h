@@ -7,9 +7,12 @@
 // modal and closing only hides it.
 //
 // For the main window:
-//   ShowPreview()    after every create or preview command and from the
-//                    "Show preview window" button: opens the window, or
-//                    refreshes the open one (an update keeps zoom and pan).
+//   ShowPreview()    after every create or preview command: by ResultMode
+//                    nothing (3), or opens the window, or refreshes the open
+//                    one (an update, 2, keeps zoom and pan; an addition refits).
+//   OpenPreviewWindow() the "Show preview window" button (when the list holds
+//                    shapes): opens the window whatever the last command
+//                    produced; an open one is refreshed and keeps zoom and pan.
 //   ClosePreview()   hides the window when it is shown (it keeps its list).
 //   ReleasePreview() frees the window and clears its flags: when the main
 //                    window is replaced or the library unloads.
@@ -89,6 +92,7 @@ extern bool PreviewOpen;
 extern bool PreviewBusy;
 
 void ShowPreview();
+void OpenPreviewWindow();
 void ClosePreview();
 void ReleasePreview();
 

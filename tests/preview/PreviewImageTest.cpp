@@ -137,6 +137,26 @@ TEST_F(PreviewImage, WheelZoomsOnlyThroughTheOwner) {
     EXPECT_DOUBLE_EQ(inner->PrKoeff, fitted);
 }
 
+TEST_F(PreviewImage, ToolPanelFitsAndZooms) {
+    image.ToolPanelDraw = true;
+    SendMouse(&image, QEvent::MouseMove, {30, 10}, Qt::NoButton);
+    EXPECT_EQ(image.Picture().pixelColor(58, 18), QColor(0xC0, 0xC0, 0xC0));
+    const double fitted = image.PrKoeff;
+    struct Case {
+        int x;
+        double zoom;
+    } cases[] = {{30, fitted * 1.5}, {30, fitted * 2.25}, {50, fitted * 1.5}, {10, fitted}, {70, fitted}};
+    for (const Case& c : cases) {
+        SendMouse(&image, QEvent::MouseButtonPress, {c.x, 10});
+        SendMouse(&image, QEvent::MouseButtonRelease, {c.x, 10});
+        EXPECT_DOUBLE_EQ(image.PrKoeff, c.zoom) << c.x;
+    }
+    image.PrKoeff = MaxPreviewZoom;
+    SendMouse(&image, QEvent::MouseButtonPress, {30, 10});
+    SendMouse(&image, QEvent::MouseButtonRelease, {30, 10});
+    EXPECT_DOUBLE_EQ(image.PrKoeff, MaxPreviewZoom);
+}
+
 TEST_F(PreviewImage, BitmapIsStretchedIntoItsBoxAndAMissingFileIsSkipped) {
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.png");

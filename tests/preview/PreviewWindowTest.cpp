@@ -159,6 +159,37 @@ TEST_F(PreviewWindow, RefreshesFollowTheResultMode) {
     EXPECT_TRUE(PreviewOpen);
     EXPECT_TRUE(QX3PreviewFm->isVisible());
     EXPECT_EQ(List().count(), 4);
+
+    // The main window's button opens the list even after a command that
+    // created nothing; closing from the main window only hides.
+    shell::ClosePreview();
+    EXPECT_FALSE(PreviewOpen);
+    EXPECT_FALSE(QX3PreviewFm->isVisible());
+    shapes::ResultMode = shapes::ResultNothing;
+    shell::OpenPreviewWindow();
+    EXPECT_TRUE(PreviewOpen);
+    EXPECT_TRUE(QX3PreviewFm->isVisible());
+}
+
+TEST_F(PreviewWindow, CommandsDoNothingWhileTheWindowIsBusy) {
+    shell::ShowPreview();
+    host.messages.QueueAnswer(platform::MessageResult::Yes);
+    const double zoom = Image().PrKoeff;
+    shell::PreviewBusy = true;
+    QX3PreviewFm->Deleteselected1Click();
+    QX3PreviewFm->Deleteall1Click();
+    QX3PreviewFm->Outline1Click();
+    QX3PreviewFm->CreateStonesButtonClick();
+    Image().PrKoeff = 2 * zoom;
+    QX3PreviewFm->PreviewImageDblClick();
+    QX3PreviewFm->Clearselection1Click();  // the rows change, the drawing does not
+    shell::PreviewBusy = false;
+    EXPECT_EQ(shapes::PreviewShapes->ShapeCount(), 3);
+    EXPECT_EQ(shapes::PreviewShapes->GetShape(0).Outline().StoneCount(), 3);
+    EXPECT_TRUE(host.Stones().empty());
+    EXPECT_TRUE(host.messages.Shown().empty());
+    EXPECT_DOUBLE_EQ(Image().PrKoeff, 2 * zoom);
+    EXPECT_EQ(EnabledCircles(1), 4);
 }
 
 TEST_F(PreviewWindow, SelectedRowsShowTheirStonesAndThickerCurves) {
