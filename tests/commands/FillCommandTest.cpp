@@ -5,8 +5,8 @@
 
 #include "Artifacts.h"
 #include "CommandFixture.h"
+#include "FillRequest.h"
 #include "fills/FillEntry.h"
-#include "fills/FillMethodsNotAvailable.h"
 #include "fills/FillParams.h"
 #include "fills/FillSteps.h"
 
@@ -16,16 +16,8 @@ using test::FoundStone;
 
 namespace {
 
-struct FillRequest {
-    int method = MatrixFillMethod;
-    double dx = 0, dy = 0, gap = 0, angle = 0;
-    bool autoMatch = false;
-    double shiftedAngle = 0;
-};
-
-void RunFillCommand(const FillRequest& r) {
-    StartFill(r.method, r.dx, r.dy, r.gap, r.angle, r.autoMatch, r.shiftedAngle, 0, false, 0, 1, 0, false, 1, 0, 1);
-}
+using test::FillRequest;
+using test::RunFillCommand;
 
 class FillCommand : public ::testing::Test {
 protected:
@@ -35,27 +27,9 @@ protected:
         shapes::ResultMode = shapes::ResultCreate;
     }
 
-    // The selected shapes of On read back in millimetres, to measure against.
-    static shapes::TGlimraShapesNew ReadSelection(test::CommandHost& on, const drawhost::ShapeList& shapes) {
-        on.Select(shapes);
-        shapes::TGlimraShapesNew list;
-        list.CollectDataFromSelection({}, 0, 0, 0, 0, {}, 0, 0, 0, 0, nullptr, 0);
-        for (int i = 0; i < list.ShapeCount(); ++i) list.GetShape(i).Curve().ApproximateCurve();
-        return list;
-    }
-
-    // Every stone lies inside one of the shapes, at least Clearance from its edge.
     static void ExpectInsideShapes(test::CommandHost& on, const drawhost::ShapeList& drawing,
                                    const std::vector<FoundStone>& stones, double clearance) {
-        shapes::TGlimraShapesNew list = ReadSelection(on, drawing);
-        for (const FoundStone& s : stones) {
-            bool inside = false;
-            for (int i = 0; i < list.ShapeCount() && !inside; ++i) {
-                shapes::TOneCurveNew& curve = list.GetShape(i).Curve();
-                inside = curve.IsPointInsideCurve(s.X, s.Y) && curve.DistanceToPoint(s.X, s.Y) >= clearance - 0.02;
-            }
-            EXPECT_TRUE(inside) << s.X << ',' << s.Y;
-        }
+        test::ExpectInsideShapes(on, drawing, stones, clearance);
     }
 
     test::CommandHost host;
@@ -206,24 +180,15 @@ TEST_F(FillCommand, AutoMatchPutsTheDocumentBackWhenTheHostFails) {
     }
 }
 
-TEST_F(FillCommand, FillsNotYetAvailableCreateNothing) {
+TEST_F(FillCommand, UnknownMethodCreatesNothingAndSaysNothing) {
     host.Select({host.Curve(drawhost::RectangleOutline(0, 0, 30, 30))});
     const std::string before = host.DrawingSnapshot();
-    for (int method : {IslandFillMethod, CenterLineFillMethod, BlendFillMethod, ShapeFillMethod, RandomFillMethod}) {
-        host.messages.Clear();
-        shapes::ResultMode = shapes::ResultAddPreview;
-        RunFillCommand({.method = method, .dx = 1, .dy = 1});
-        EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing) << method;
-        EXPECT_TRUE(host.Shown(FillNotAvailableText)) << method;
-        EXPECT_EQ(shapes::PreviewShapes->ShapeCount(), 0) << method;
-        EXPECT_EQ(host.DrawingSnapshot(), before) << method;
-    }
-    host.messages.Clear();
     shapes::ResultMode = shapes::ResultAddPreview;
     RunFillCommand({.method = 7});
     EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing);
     EXPECT_TRUE(host.messages.Shown().empty());
     EXPECT_TRUE(host.Stones().empty());
+    EXPECT_EQ(host.DrawingSnapshot(), before);
 }
 
 TEST_F(FillCommand, EmptyFilterOrNothingToFill) {

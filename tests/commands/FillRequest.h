@@ -1,0 +1,57 @@
+#pragma once
+// The Fill page's values for one fill command, and checks of where a fill
+// put its stones.
+#include <gtest/gtest.h>
+
+#include "CommandFixture.h"
+#include "fills/FillEntry.h"
+#include "fills/FillParams.h"
+
+namespace glimra::test {
+
+struct FillRequest {
+    int method = fills::MatrixFillMethod;
+    double dx = 0, dy = 0, gap = 0, angle = 0;
+    bool autoMatch = false;
+    double shiftedAngle = 0;
+    int contourCorners = 0;
+    bool withFill = false;
+    int blendStyle = 0;
+    int contourSteps = 1;
+    int shapeMethod = 0;
+    bool centerOnRotation = false;
+    double methodParameter = 1;
+    int randomMethod = 0;
+    int randomStonesCount = 1;
+};
+
+inline void RunFillCommand(const FillRequest& r) {
+    fills::StartFill(r.method, r.dx, r.dy, r.gap, r.angle, r.autoMatch, r.shiftedAngle, r.contourCorners, r.withFill,
+                     r.blendStyle, r.contourSteps, r.shapeMethod, r.centerOnRotation, r.methodParameter,
+                     r.randomMethod, r.randomStonesCount);
+}
+
+// The shapes read back in millimetres (selecting them), to measure against.
+inline shapes::TGlimraShapesNew ReadShapes(CommandHost& on, const drawhost::ShapeList& shapes) {
+    on.Select(shapes);
+    shapes::TGlimraShapesNew list;
+    list.CollectDataFromSelection({}, 0, 0, 0, 0, {}, 0, 0, 0, 0, nullptr, 0);
+    for (int i = 0; i < list.ShapeCount(); ++i) list.GetShape(i).Curve().ApproximateCurve();
+    return list;
+}
+
+// Every stone lies inside one of the shapes, at least Clearance from its edge.
+inline void ExpectInsideShapes(CommandHost& on, const drawhost::ShapeList& drawing,
+                               const std::vector<FoundStone>& stones, double clearance) {
+    shapes::TGlimraShapesNew list = ReadShapes(on, drawing);
+    for (const FoundStone& s : stones) {
+        bool inside = false;
+        for (int i = 0; i < list.ShapeCount() && !inside; ++i) {
+            shapes::TOneCurveNew& curve = list.GetShape(i).Curve();
+            inside = curve.IsPointInsideCurve(s.X, s.Y) && curve.DistanceToPoint(s.X, s.Y) >= clearance - 0.02;
+        }
+        EXPECT_TRUE(inside) << s.X << ',' << s.Y;
+    }
+}
+
+}  // namespace glimra::test
