@@ -117,12 +117,14 @@ hostapi::IVGShapePtr StarRays(const GuideRequest& g, TemporaryShapesRemoval& tem
     return guide;
 }
 
-// The master shape itself, moved to the centre, with its rings outside and
-// inside merged into it; the undo of the group puts it back.
+// A copy of the master shape, moved to the centre, with its rings outside
+// and inside merged into it. The user's master shape itself is never moved
+// or merged, so that it stays as it was even when the undo fails.
 hostapi::IVGShapePtr MasterShapeRings(const hostapi::IVGDocumentPtr& document, const GuideRequest& g,
                                       TemporaryShapesRemoval& temporaries) {
     hostapi::IVGApplicationPtr app = shapes::HostApplication;
-    const hostapi::IVGShapePtr master = FillMasterShape;
+    const hostapi::IVGShapePtr master = FillMasterShape->CopyWithOffset(0.0, 0.0);
+    temporaries.Track(master);
     document->AnchorModeSet(hostapi::AnchorCentre);
     master->PosSet(g.centre.X, g.centre.Y);
     hostapi::IVGShapeRangePtr range = app->NewShapeRange();

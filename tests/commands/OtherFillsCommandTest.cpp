@@ -151,3 +151,212 @@ INSTANTIATE_TEST_SUITE_P(Methods, OtherFills, ::testing::ValuesIn(OurDrawingCase
                          });
 
 }  // namespace
+
+namespace {
+
+class OtherFillsRefuse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        shapes::ResultMode = shapes::ResultCreate;
+    }
+
+    // The fill creates nothing, says Text, and leaves the drawing as it was.
+    void ExpectRefused(const FillRequest& request, const std::string& text) {
+        host.UserSettings(hostapi::UnitInch, hostapi::AnchorBottomRight);
+        const std::string before = host.DrawingSnapshot();
+        host.messages.Clear();
+        shapes::ResultMode = shapes::ResultCreate;
+        RunFillCommand(request);
+        EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing);
+        if (!text.empty()) {
+            EXPECT_TRUE(host.Shown(text)) << text;
+        }
+        EXPECT_TRUE(host.Stones().empty());
+        EXPECT_EQ(host.DrawingSnapshot(), before);
+    }
+
+    test::CommandHost host;
+};
+
+TEST_F(OtherFillsRefuse, BlendNeedsOneOpenCurveOfOnePath) {
+    host.Open("curves.svg");
+    const drawhost::ShapeList shapes = host.DrawingShapes();
+    const drawhost::ShapePtr wave = Selection(host, "wave").at(0), zigzag = Selection(host, "zigzag").at(0),
+                             rounded = Selection(host, "rounded").at(0);
+    drawhost::CurveData twoOpen = drawhost::RectangleOutline(0, 0, 5, 5);
+    twoOpen.subPaths[0].closed = false;
+    twoOpen.subPaths.push_back(twoOpen.subPaths[0]);
+    const auto twoPaths = host.Curve(twoOpen);
+    const auto rectangle = test::CommandHost::Model(host.Layer().NewRectangle(0, 10, 10, 0, 0, 0, 0, 0));
+    for (const drawhost::ShapeList& selection :
+         {drawhost::ShapeList{rounded}, drawhost::ShapeList{wave, zigzag}, drawhost::ShapeList{twoPaths},
+          drawhost::ShapeList{rectangle}, drawhost::ShapeList{}}) {
+        SCOPED_TRACE(selection.size());
+        host.Select(selection);
+        ExpectRefused({.method = BlendFillMethod, .dx = 0.5, .contourSteps = 5}, SelectOpenPathText);
+    }
+}
+
+TEST_F(OtherFillsRefuse, ShapeFillWithoutMasterShapeOrPoint) {
+    const auto square = host.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
+    const auto master = host.Curve(drawhost::RectangleOutline(50, 0, 54, 4));
+    host.Select({square});
+    FillMasterShape.reset();
+    ExpectRefused({.method = ShapeFillMethod, .shapeMethod = 3, .centerOnRotation = true}, SetMasterShapeFirstText);
+
+    // Remembered, then deleted by the user.
+    host.Select({master});
+    SetFillMasterShape();
+    ASSERT_TRUE(FillMasterShape);
+    master->Erase();
+    host.Select({square});
+    ExpectRefused({.method = ShapeFillMethod, .shapeMethod = 3, .centerOnRotation = true}, SetMasterShapeFirstText);
+    FillMasterShape.reset();
+
+    // A click outside the selection, or none at all.
+    for (const drawhost::ScriptedClick& click :
+         {drawhost::ScriptedClick{hostapi::ClickDone, 40, 10}, drawhost::ScriptedClick{hostapi::ClickCancelled, 0, 0}}) {
+        host.Select({square});
+        host.app->Diagnostics().clicks.push_back(click);
+        ExpectRefused({.method = ShapeFillMethod, .dy = 0.5, .shapeMethod = 0},
+                      click.result == hostapi::ClickDone ? MasterPositionInsideText : "");
+    }
+}
+
+TEST_F(OtherFillsRefuse, NothingSelectedOrNothingFits) {
+    const auto tiny = host.Curve(drawhost::RectangleOutline(0, 0, 1.5, 1.5));
+    const FillRequest requests[] = {
+        {.method = IslandFillMethod},
+        {.method = CenterLineFillMethod, .withFill = true},
+        {.method = ShapeFillMethod, .shapeMethod = 1, .centerOnRotation = true},
+        {.method = RandomFillMethod, .randomMethod = 0, .randomStonesCount = 100},
+        {.method = RandomFillMethod, .randomMethod = 1},
+    };
+    for (const FillRequest& request : requests) {
+        SCOPED_TRACE(request.method);
+        host.Select({});
+        ExpectRefused(request, StonesNotCreatedText);
+        host.Select({tiny});
+        ExpectRefused(request, StonesNotCreatedText);
+    }
+}
+
+// Zero spacing, stones of no size, a flat shape: every method ends, and the
+// document keeps its unit, anchor mode and no open group.
+TEST_F(OtherFillsRefuse, DegenerateParametersEnd) {
+    drawhost::SubPathData flat;
+    flat.nodes = {{{0, 50}}, {{40, 50}}, {{20, 50}}};
+    flat.segments.resize(2);
+    flat.closed = true;
+    drawhost::CurveData flatCurve;
+    flatCurve.subPaths.push_back(flat);
+    const auto flatShape = host.Curve(flatCurve);
+    const auto square = host.Curve(drawhost::RectangleOutline(0, 0, 20, 20));
+    shapes::TFilterStones dots;
+    dots.Stone = {{7, 0.0, 0.0, 0}};
+    dots.Count = 1;
+    const FillRequest requests[] = {
+        {.method = IslandFillMethod},
+        {.method = CenterLineFillMethod},
+        {.method = CenterLineFillMethod, .withFill = true},
+        {.method = ShapeFillMethod, .shapeMethod = 0, .centerOnRotation = true},
+        {.method = ShapeFillMethod, .shapeMethod = 1, .centerOnRotation = true},
+        {.method = ShapeFillMethod, .shapeMethod = 2, .centerOnRotation = true, .methodParameter = 0},
+        {.method = RandomFillMethod, .randomMethod = 0, .randomStonesCount = 50},
+        {.method = RandomFillMethod, .randomMethod = 1},
+    };
+    for (const bool zeroSize : {false, true})
+        for (const drawhost::ShapePtr& shape : {flatShape, square})
+            for (const FillRequest& request : requests) {
+                SCOPED_TRACE(std::to_string(request.method) + (zeroSize ? " zero size" : ""));
+                shapes::StoneFilter = zeroSize ? dots : test::FilterOf({test::Stone2mm});
+                host.Select({shape});
+                host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopLeft);
+                shapes::ResultMode = shapes::ResultAddPreview;
+                RunFillCommand(request);
+                EXPECT_EQ(host.doc->Unit(), hostapi::UnitInch);
+                EXPECT_EQ(host.doc->Anchor(), hostapi::AnchorTopLeft);
+                EXPECT_EQ(host.doc->OpenGroupDepth(), 0);
+                shapes::PreviewShapes->Clear();
+            }
+}
+
+TEST(OtherFillsMasterShape, RingsAroundTheMasterShapeWhichStaysWhereItWas) {
+    test::CommandHost host;
+    shapes::StoneFilter = test::FilterOf({test::Stone1mm});
+    const auto target = host.Curve(drawhost::EllipseOutline({20, 20}, 18, 12));
+    const auto master = host.Curve(drawhost::RectangleOutline(60, 0, 66, 3));
+    host.Select({master});
+    SetFillMasterShape();
+    ASSERT_EQ(FillMasterShape, master);
+    host.Select({target});
+    host.UserSettings(hostapi::UnitPoint, hostapi::AnchorTopLeft);
+    const std::string before = host.DrawingSnapshot();
+    RunFillCommand({.method = ShapeFillMethod, .dx = 0.3, .dy = 0.3, .shapeMethod = 3, .centerOnRotation = true});
+    EXPECT_EQ(host.DrawingSnapshot(), before);
+    const std::vector<FoundStone> stones = host.Stones();
+    EXPECT_GT(stones.size(), 80u);
+    // Rings of the rectangle around the centre: some stones lie on the lines
+    // of the inner rectangle's sides, 3 x 6 mm around (20, 20).
+    int nearCentre = 0;
+    for (const FoundStone& s : stones) nearCentre += std::hypot(s.X - 20, s.Y - 20) < 6;
+    EXPECT_GT(nearCentre, 3);
+    EXPECT_FALSE(test::SaveArtifact(*host.doc, "other-shape-master").empty());
+    FillMasterShape.reset();
+}
+
+// Host failures while guides are drawn or undone: whatever was created,
+// the guides go and the user's unit, anchor mode and shapes come back.
+TEST(OtherFillsHostFailures, GuidesNeverStay) {
+    struct Case {
+        const char* operation;
+        int skip;
+        FillRequest request;
+    };
+    const FillRequest circle{.method = ShapeFillMethod, .dx = 0.5, .dy = 0.5, .shapeMethod = 0,
+                             .centerOnRotation = true};
+    const FillRequest spiral{.method = ShapeFillMethod, .dx = 0.5, .dy = 0.5, .shapeMethod = 1,
+                             .centerOnRotation = true};
+    const FillRequest star{.method = ShapeFillMethod, .dx = 0.5, .shapeMethod = 2, .centerOnRotation = true,
+                           .methodParameter = 8};
+    const FillRequest master{.method = ShapeFillMethod, .dx = 0.5, .dy = 0.5, .shapeMethod = 3,
+                             .centerOnRotation = true};
+    const FillRequest blend{.method = BlendFillMethod, .dx = 0.5, .contourSteps = 5};
+    const Case cases[] = {
+        {"IVGShape.NewContour", 0, circle},     {"HostEffect.SplitToShapes", 0, circle},
+        {"IVGDocument.StepsBack", 1, circle},   {"IVGLayer.NewSpiralShape", 0, spiral},
+        {"IVGDocument.StepsBack", 1, spiral},   {"IVGShapeRange.MergeToOne", 0, star},
+        {"IVGLayer.NewLineShape", 3, star},     {"IVGDocument.StepsBack", 1, star},
+        {"IVGShape.NewContour", 1, master},     {"IVGShape.PosSet", 0, master},
+        {"IVGDocument.StepsBack", 1, master},   {"IVGShape.NewBlendTo", 0, blend},
+        {"HostEffect.SplitToShapes", 0, blend}, {"IVGDocument.StepsBack", 2, blend},
+        {"IVGShapeRange.MakeSelection", 0, blend},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " method " + std::to_string(c.request.method) + " guide " +
+                     std::to_string(c.request.shapeMethod));
+        test::CommandHost host;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        drawhost::CurveData wave;
+        drawhost::SubPathData open;
+        open.nodes = {{{0, 0}}, {{20, 15}}, {{40, 0}}};
+        open.segments.resize(2);
+        wave.subPaths.push_back(open);
+        const auto shape = c.request.method == BlendFillMethod ? host.Curve(wave)
+                                                               : host.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
+        const auto masterShape = host.Curve(drawhost::RectangleOutline(50, 0, 55, 4));
+        host.Select({masterShape});
+        SetFillMasterShape();
+        host.Select({shape});
+        host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
+        const std::string before = host.DrawingSnapshot();
+        host.app->Diagnostics().FailOperation(c.operation, "injected", c.skip);
+        RunFillCommand(c.request);
+        host.app->Diagnostics().ClearFailures();
+        EXPECT_EQ(host.DrawingSnapshot(), before);
+        FillMasterShape.reset();
+    }
+}
+
+}  // namespace
