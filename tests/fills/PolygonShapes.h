@@ -33,3 +33,25 @@ inline shapes::TOneShapeNew ShapeOf(const std::vector<Polygon>& polygons) {
 inline Polygon Rectangle(double l, double b, double r, double t) { return {{l, b}, {l, t}, {r, t}, {r, b}}; }
 
 }  // namespace glimra::test
+
+namespace glimra::test {
+
+// An open polyline through the points.
+inline shapes::TOnePathNew OpenPath(const Polygon& points) {
+    shapes::TOnePathNew path;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        shapes::TOneSegmentNew segment;
+        segment.SetAsLine(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second);
+        path.AddSegment(segment);
+    }
+    return path;
+}
+
+inline shapes::TOneCurveNew CurveOf(const std::vector<Polygon>& polygons) {
+    shapes::TOneCurveNew curve;
+    for (const Polygon& p : polygons) curve.AddPath(ClosedPath(p));
+    curve.ApproximateCurve();
+    return curve;
+}
+
+}  // namespace glimra::test
