@@ -225,17 +225,6 @@ TEST_F(FillCommand, PreviewUpdateReplacesTheFillOfTheSameShape) {
     EXPECT_GT(shapes::PreviewShapes->StoneCount(), 0);
 }
 
-// The painted curves of a drawing, at any depth (what a user would pick
-// out of an icon, leaving its invisible frame alone).
-drawhost::ShapeList PaintedCurves(const drawhost::Document& doc) {
-    drawhost::ShapeList painted;
-    for (const drawhost::ShapePtr& shape : doc.AllShapes())
-        if (shape->State().kind == hostapi::ShapeCurve && shape->State().style.filled &&
-            !test::CommandHost::IsStone(*shape))
-            painted.push_back(shape);
-    return painted;
-}
-
 TEST_F(FillCommand, RealDrawingFromElsewhere) {
     struct Case {
         const char* file;
@@ -252,7 +241,7 @@ TEST_F(FillCommand, RealDrawingFromElsewhere) {
         shapes::StoneFilter = test::FilterOf({test::Stone1mm});
         shapes::StoneFilter.FixIntersections = true;
         local.Open(c.file);
-        drawhost::ShapeList painted = PaintedCurves(*local.doc);
+        drawhost::ShapeList painted = test::PaintedCurves(*local.doc);
         ASSERT_FALSE(painted.empty());
         if (c.topmostOnly) painted = {painted.back()};
         local.Select(painted);

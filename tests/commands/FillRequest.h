@@ -54,4 +54,15 @@ inline void ExpectInsideShapes(CommandHost& on, const drawhost::ShapeList& drawi
     }
 }
 
+// The painted curves of a drawing, at any depth (what a user would pick
+// out of an icon, leaving its invisible frame alone).
+inline drawhost::ShapeList PaintedCurves(const drawhost::Document& doc) {
+    drawhost::ShapeList painted;
+    for (const drawhost::ShapePtr& shape : doc.AllShapes())
+        if (shape->State().kind == hostapi::ShapeCurve && shape->State().style.filled &&
+            !CommandHost::IsStone(*shape))
+            painted.push_back(shape);
+    return painted;
+}
+
 }  // namespace glimra::test

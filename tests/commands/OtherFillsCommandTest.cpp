@@ -34,6 +34,9 @@ struct MethodCase {
 const drawhost::ShapeList Selection(test::CommandHost& host, const char* id) {
     const drawhost::ShapeList all = host.DrawingShapes();
     if (*id == 0) return all;
+    if (std::string(id) == "painted") return test::PaintedCurves(*host.doc);
+    // The hand lies over its own shadow: the topmost painted curve alone.
+    if (std::string(id) == "topmost") return {test::PaintedCurves(*host.doc).back()};
     for (const drawhost::ShapePtr& shape : all)
         if (shape->State().label == hostapi::HostString(id, id + std::strlen(id))) return {shape};
     return {};
@@ -42,7 +45,8 @@ const drawhost::ShapeList Selection(test::CommandHost& host, const char* id) {
 void FillInBothModes(const MethodCase& c) {
     SCOPED_TRACE(c.name);
     test::CommandHost host;
-    shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+    const bool drawnElsewhere = std::string(c.drawing).starts_with("matplotlib");
+    shapes::StoneFilter = test::FilterOf({drawnElsewhere ? test::Stone1mm : test::Stone2mm});
     shapes::StoneFilter.FixIntersections = c.fixIntersections;
     host.Open(c.drawing);
     const drawhost::ShapeList selection = Selection(host, c.select);
@@ -144,6 +148,36 @@ const MethodCase OurDrawingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Methods, OtherFills, ::testing::ValuesIn(OurDrawingCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// Drawings made by others, with 1 mm stones.
+const MethodCase RealDrawingCases[] = {
+    {"home-island", "matplotlib-home.svg", "painted", {.method = IslandFillMethod, .dx = 0.2, .dy = 0.2}, 0.45, -0.05,
+     10},
+    {"home-centerline", "matplotlib-home.svg", "painted", {.method = CenterLineFillMethod, .dx = 0.2}, 0.0, -0.05, 10},
+    {"hand-centerline-withfill", "matplotlib-hand.svg", "topmost",
+     {.method = CenterLineFillMethod, .dx = 0.1, .withFill = true}, 0.45, -0.05, 10},
+    {"home-shape-circle", "matplotlib-home.svg", "painted",
+     {.method = ShapeFillMethod, .dx = 0.2, .dy = 0.2, .shapeMethod = 0, .centerOnRotation = true}, 0.45, 0.0, 10,
+     false},
+    {"hand-shape-spiral", "matplotlib-hand.svg", "topmost",
+     {.method = ShapeFillMethod, .dx = 0.2, .dy = 0.2, .shapeMethod = 1, .centerOnRotation = true}, 0.45, -0.05, 10},
+    {"home-shape-star", "matplotlib-home.svg", "painted",
+     {.method = ShapeFillMethod, .dx = 0.2, .shapeMethod = 2, .centerOnRotation = true, .methodParameter = 16}, 0.45,
+     -0.05, 10},
+    {"hand-random-pick", "matplotlib-hand.svg", "topmost",
+     {.method = RandomFillMethod, .dx = 0.2, .randomMethod = 0, .randomStonesCount = 1000}, 0.45, 0.2, 10, false},
+    {"hand-uniform", "matplotlib-hand.svg", "topmost", {.method = RandomFillMethod, .dx = 0.1, .randomMethod = 1},
+     0.0, 0.1, 10, false},
+    {"home-uniform", "matplotlib-home.svg", "painted", {.method = RandomFillMethod, .dx = 0.1, .randomMethod = 1},
+     0.0, 0.1, 10, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(DrawnElsewhere, OtherFills, ::testing::ValuesIn(RealDrawingCases),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::erase(name, '-');
