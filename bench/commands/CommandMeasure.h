@@ -3,7 +3,9 @@
 // any command costs: creating the same number of stone shapes.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +113,16 @@ inline void OpenPaintedDrawing(drawhost::Application& app, std::shared_ptr<drawh
     doc->SetSelection(painted);
     doc->MeasureUnitSet(hostapi::UnitMillimetre);
     app.SelectionAsShapeGet()->ResizeTo(size, size);
+}
+
+// The benchmarks' main: windows offscreen unless told otherwise.
+inline int RunBenchmarksOffscreen(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace glimra::bench

@@ -40,7 +40,7 @@ TEST_F(FillCommand, PlainMatrixGivesTheExactGrid) {
     host.Select({rectangle});
     host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopLeft);
     const std::string before = host.DrawingSnapshot();
-    RunFillCommand({.method = MatrixFillMethod, .gap = 0.5});
+    RunFillCommand({.Method = MatrixFillMethod, .Gap = 0.5});
     EXPECT_EQ(host.DrawingSnapshot(), before);
     std::set<std::pair<long, long>> found;
     for (const FoundStone& s : host.Stones()) {
@@ -61,9 +61,9 @@ TEST_F(FillCommand, MatrixFillsOfOurDrawingInCreateAndPreviewMode) {
         double minimumGap;  // between stone edges
     };
     const Case cases[] = {
-        {"matrix", {.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .gap = 0.3, .angle = 20}, 0.5},
-        {"shifted", {.method = ShiftedMatrixFillMethod, .dx = 0.4, .dy = 0.4, .gap = 0.3, .shiftedAngle = -35}, 0.4},
-        {"automatch", {.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .gap = 0.3, .angle = 30, .autoMatch = true},
+        {"matrix", {.Method = MatrixFillMethod, .DX = 0.5, .DY = 0.5, .Gap = 0.3, .MatrixAngle = 20}, 0.5},
+        {"shifted", {.Method = ShiftedMatrixFillMethod, .DX = 0.4, .DY = 0.4, .Gap = 0.3, .ShiftedMatrixAngle = -35}, 0.4},
+        {"automatch", {.Method = MatrixFillMethod, .DX = 0.5, .DY = 0.5, .Gap = 0.3, .MatrixAngle = 30, .AutoMatch = true},
          -0.05},
     };
     for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(FillCommand, GridStonesFollowTheRotationOption) {
         shapes::StoneFilter = test::FilterOf({test::Stone2mm});
         shapes::StoneFilter.Rotate = c.rotate;
         local.Select({local.Curve(drawhost::RectangleOutline(0, 0, 20, 20))});
-        RunFillCommand({.method = MatrixFillMethod, .angle = 20});
+        RunFillCommand({.Method = MatrixFillMethod, .MatrixAngle = 20});
         const std::vector<FoundStone> stones = local.Stones();
         ASSERT_GT(stones.size(), 20u);
         std::set<long> angles;
@@ -128,7 +128,7 @@ TEST_F(FillCommand, GridStonesFollowTheRotationOption) {
 
 TEST_F(FillCommand, AutoMatchRowsLieOnWholeMultiplesOfTheRowDistance) {
     host.Select({host.Curve(drawhost::EllipseOutline({10, 10}, 15, 9))});
-    RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 1.0, .gap = 0, .angle = 0, .autoMatch = true});
+    RunFillCommand({.Method = MatrixFillMethod, .DX = 0.5, .DY = 1.0, .Gap = 0, .MatrixAngle = 0, .AutoMatch = true});
     const std::vector<FoundStone> stones = host.Stones();
     ASSERT_GT(stones.size(), 20u);
     std::set<long> rows;
@@ -143,7 +143,7 @@ TEST_F(FillCommand, ShiftedRowDistanceIsTheSameForEveryShape) {
     host.Open("shapes.svg");
     host.Select(host.DrawingShapes());
     // The shifted fill ignores the plain fill's angle and auto-match.
-    RunFillCommand({.method = ShiftedMatrixFillMethod, .dx = 0.5, .dy = 0.5, .angle = 33, .autoMatch = true});
+    RunFillCommand({.Method = ShiftedMatrixFillMethod, .DX = 0.5, .DY = 0.5, .MatrixAngle = 33, .AutoMatch = true});
     const double S = std::sqrt(2.5 * 2.5 - 1.25 * 1.25);
     ASSERT_GT(host.Stones().size(), 100u);
     for (const FoundStone& s : host.Stones()) {
@@ -167,7 +167,7 @@ TEST_F(FillCommand, AutoMatchPutsTheDocumentBackWhenTheHostFails) {
         local.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
         const std::string before = local.DrawingSnapshot();
         local.app->Diagnostics().FailOperation(c.operation, "injected", c.skip);
-        RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .angle = 10, .autoMatch = true});
+        RunFillCommand({.Method = MatrixFillMethod, .DX = 0.5, .DY = 0.5, .MatrixAngle = 10, .AutoMatch = true});
         local.app->Diagnostics().ClearFailures();
         // Whatever was created, nothing of the fill's own stays behind.
         std::string after = local.DrawingSnapshot();
@@ -184,7 +184,7 @@ TEST_F(FillCommand, UnknownMethodCreatesNothingAndSaysNothing) {
     host.Select({host.Curve(drawhost::RectangleOutline(0, 0, 30, 30))});
     const std::string before = host.DrawingSnapshot();
     shapes::ResultMode = shapes::ResultAddPreview;
-    RunFillCommand({.method = 7});
+    RunFillCommand({.Method = 7});
     EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing);
     EXPECT_TRUE(host.messages.Shown().empty());
     EXPECT_TRUE(host.Stones().empty());
@@ -196,7 +196,7 @@ TEST_F(FillCommand, EmptyFilterOrNothingToFill) {
     host.Select({tiny});
     shapes::StoneFilter = shapes::TFilterStones{};
     shapes::ResultMode = shapes::ResultCreate;
-    RunFillCommand({.method = MatrixFillMethod, .autoMatch = true});
+    RunFillCommand({.Method = MatrixFillMethod, .AutoMatch = true});
     EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing);
     EXPECT_TRUE(host.Shown(SelectStonesText));
 
@@ -204,7 +204,7 @@ TEST_F(FillCommand, EmptyFilterOrNothingToFill) {
     for (bool autoMatch : {false, true}) {
         host.messages.Clear();
         shapes::ResultMode = shapes::ResultCreate;
-        RunFillCommand({.method = MatrixFillMethod, .gap = 1, .autoMatch = autoMatch});  // nothing fits in 2 x 2
+        RunFillCommand({.Method = MatrixFillMethod, .Gap = 1, .AutoMatch = autoMatch});  // nothing fits in 2 x 2
         EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing) << autoMatch;
         EXPECT_TRUE(host.Shown(StonesNotCreatedText)) << autoMatch;
     }
@@ -215,11 +215,11 @@ TEST_F(FillCommand, PreviewUpdateReplacesTheFillOfTheSameShape) {
     const auto square = host.Curve(drawhost::RectangleOutline(0, 0, 20, 20));
     host.Select({square});
     shapes::ResultMode = shapes::ResultAddPreview;
-    RunFillCommand({.method = MatrixFillMethod});
+    RunFillCommand({.Method = MatrixFillMethod});
     const int dense = shapes::PreviewShapes->StoneCount();
     shapes::ResultMode = shapes::ResultUpdatePreview;
     host.Select({square});
-    RunFillCommand({.method = MatrixFillMethod, .dx = 2, .dy = 2});
+    RunFillCommand({.Method = MatrixFillMethod, .DX = 2, .DY = 2});
     ASSERT_EQ(shapes::PreviewShapes->ShapeCount(), 1);
     EXPECT_LT(shapes::PreviewShapes->StoneCount(), dense);
     EXPECT_GT(shapes::PreviewShapes->StoneCount(), 0);
@@ -246,8 +246,8 @@ TEST_F(FillCommand, RealDrawingFromElsewhere) {
         if (c.topmostOnly) painted = {painted.back()};
         local.Select(painted);
         const std::string before = local.DrawingSnapshot();
-        RunFillCommand({.method = MatrixFillMethod, .dx = 0.2, .dy = 0.2, .gap = 0.1, .angle = 15,
-                        .autoMatch = c.autoMatch});
+        RunFillCommand({.Method = MatrixFillMethod, .DX = 0.2, .DY = 0.2, .Gap = 0.1, .MatrixAngle = 15,
+                        .AutoMatch = c.autoMatch});
         EXPECT_EQ(local.DrawingSnapshot(), before);
         const std::vector<FoundStone> stones = local.Stones();
         EXPECT_GT(stones.size(), 30u);
@@ -350,7 +350,7 @@ TEST_F(FillCommand, AutoMatchOverAFlatSelectionDoesNothing) {
         const std::string before = local.DrawingSnapshot();
         local.app->Diagnostics().groups.clear();
         shapes::ResultMode = shapes::ResultAddPreview;
-        RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .autoMatch = true});
+        RunFillCommand({.Method = MatrixFillMethod, .DX = 0.5, .DY = 0.5, .AutoMatch = true});
         EXPECT_EQ(shapes::ResultMode, shapes::ResultAddPreview);
         EXPECT_TRUE(local.messages.Shown().empty());
         for (const drawhost::GroupEvent& event : local.app->Diagnostics().groups)

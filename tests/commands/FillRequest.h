@@ -9,26 +9,13 @@
 
 namespace glimra::test {
 
-struct FillRequest {
-    int method = fills::MatrixFillMethod;
-    double dx = 0, dy = 0, gap = 0, angle = 0;
-    bool autoMatch = false;
-    double shiftedAngle = 0;
-    int contourCorners = 0;
-    bool withFill = false;
-    int blendStyle = 0;
-    int contourSteps = 1;
-    int shapeMethod = 0;
-    bool centerOnRotation = false;
-    double methodParameter = 1;
-    int randomMethod = 0;
-    int randomStonesCount = 1;
-};
+// The Fill page's values, in the order the entry takes them.
+using FillRequest = fills::TFillParams;
 
 inline void RunFillCommand(const FillRequest& r) {
-    fills::StartFill(r.method, r.dx, r.dy, r.gap, r.angle, r.autoMatch, r.shiftedAngle, r.contourCorners, r.withFill,
-                     r.blendStyle, r.contourSteps, r.shapeMethod, r.centerOnRotation, r.methodParameter,
-                     r.randomMethod, r.randomStonesCount);
+    fills::StartFill(r.Method, r.DX, r.DY, r.Gap, r.MatrixAngle, r.AutoMatch, r.ShiftedMatrixAngle, r.ContourCorners,
+                     r.WithFill, r.BlendStyle, r.ContourSteps, r.ShapeMethod, r.CenterOnRotation, r.MethodParameter,
+                     r.RandomMethod, r.RandomStonesCount);
 }
 
 // The shapes read back in millimetres (selecting them), to measure against.

@@ -76,7 +76,7 @@ void FillInBothModes(const MethodCase& c) {
     EXPECT_TRUE(host.Stones().empty());
     EXPECT_EQ(host.DrawingSnapshot(), before);
 
-    if (c.request.method != BlendFillMethod) test::ExpectInsideShapes(host, selection, stones, c.clearance);
+    if (c.request.Method != BlendFillMethod) test::ExpectInsideShapes(host, selection, stones, c.clearance);
 }
 
 class OtherFills : public ::testing::TestWithParam<MethodCase> {};
@@ -84,66 +84,66 @@ class OtherFills : public ::testing::TestWithParam<MethodCase> {};
 TEST_P(OtherFills, CreateAndPreviewOnOurDrawings) { FillInBothModes(GetParam()); }
 
 const MethodCase OurDrawingCases[] = {
-    {"island", "shapes.svg", "", {.method = IslandFillMethod, .dx = 0.3, .dy = 0.4, .gap = 0.2}, 1.1, -0.05, 150},
+    {"island", "shapes.svg", "", {.Method = IslandFillMethod, .DX = 0.3, .DY = 0.4, .Gap = 0.2}, 1.1, -0.05, 150},
     {"island-round",
      "shapes.svg",
      "star",
-     {.method = IslandFillMethod, .dx = 0.3, .dy = 0.4, .contourCorners = 2},
+     {.Method = IslandFillMethod, .DX = 0.3, .DY = 0.4, .ContourCorners = 2},
      0.9,
      -0.05,
      20},
-    {"centerline", "shapes.svg", "", {.method = CenterLineFillMethod, .dx = 0.5}, 0.0, -0.05, 40},
+    {"centerline", "shapes.svg", "", {.Method = CenterLineFillMethod, .DX = 0.5}, 0.0, -0.05, 40},
     {"centerline-withfill",
      "shapes.svg",
      "",
-     {.method = CenterLineFillMethod, .dx = 0.3, .gap = 0.5, .withFill = true},
+     {.Method = CenterLineFillMethod, .DX = 0.3, .Gap = 0.5, .WithFill = true},
      1.0,
      -0.05,
      40},
-    {"blend-style1", "curves.svg", "wave", {.method = BlendFillMethod, .dx = 0.5, .contourSteps = 8}, 0, -0.05, 100},
+    {"blend-style1", "curves.svg", "wave", {.Method = BlendFillMethod, .DX = 0.5, .ContourSteps = 8}, 0, -0.05, 100},
     {"blend-style2",
      "curves.svg",
      "wave",
-     {.method = BlendFillMethod, .dx = 0.5, .blendStyle = 1, .contourSteps = 6},
+     {.Method = BlendFillMethod, .DX = 0.5, .BlendStyle = 1, .ContourSteps = 6},
      0,
      -0.05,
      100},
     {"shape-circle",
      "shapes.svg",
      "",
-     {.method = ShapeFillMethod, .dx = 0.5, .dy = 0.5, .gap = 0.2, .shapeMethod = 0, .centerOnRotation = true},
+     {.Method = ShapeFillMethod, .DX = 0.5, .DY = 0.5, .Gap = 0.2, .ShapeMethod = 0, .CenterOnRotation = true},
      1.2,
      0.0,
      150, false},
     {"shape-spiral",
      "shapes.svg",
      "",
-     {.method = ShapeFillMethod, .dx = 0.5, .dy = 0.5, .shapeMethod = 1, .centerOnRotation = true},
+     {.Method = ShapeFillMethod, .DX = 0.5, .DY = 0.5, .ShapeMethod = 1, .CenterOnRotation = true},
      1.0,
      0.0,
      150, false},
     {"shape-star",
      "shapes.svg",
      "",
-     {.method = ShapeFillMethod, .dx = 0.5, .shapeMethod = 2, .centerOnRotation = true, .methodParameter = 24},
+     {.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 2, .CenterOnRotation = true, .MethodParameter = 24},
      1.0,
      -0.05,
      60},
     {"random-pick",
      "shapes.svg",
      "",
-     {.method = RandomFillMethod, .dx = 0.4, .gap = 0.1, .randomMethod = 0, .randomStonesCount = 800},
+     {.Method = RandomFillMethod, .DX = 0.4, .Gap = 0.1, .RandomMethod = 0, .RandomStonesCount = 800},
      1.1,
      0.4,
      80, false},
     {"uniform",
      "shapes.svg",
      "",
-     {.method = RandomFillMethod, .dx = 0.3, .gap = 0.0, .randomMethod = 1},
+     {.Method = RandomFillMethod, .DX = 0.3, .Gap = 0.0, .RandomMethod = 1},
      0.25,
      0.3,
      150, false},
-    {"uniform-gap", "shapes.svg", "ring", {.method = RandomFillMethod, .dx = 0.2, .gap = 1.0, .randomMethod = 1}, 1.25,
+    {"uniform-gap", "shapes.svg", "ring", {.Method = RandomFillMethod, .DX = 0.2, .Gap = 1.0, .RandomMethod = 1}, 1.25,
      0.2, 40, false},
 };
 
@@ -156,24 +156,24 @@ INSTANTIATE_TEST_SUITE_P(Methods, OtherFills, ::testing::ValuesIn(OurDrawingCase
 
 // Drawings made by others, with 1 mm stones.
 const MethodCase RealDrawingCases[] = {
-    {"home-island", "matplotlib-home.svg", "painted", {.method = IslandFillMethod, .dx = 0.2, .dy = 0.2}, 0.45, -0.05,
+    {"home-island", "matplotlib-home.svg", "painted", {.Method = IslandFillMethod, .DX = 0.2, .DY = 0.2}, 0.45, -0.05,
      10},
-    {"home-centerline", "matplotlib-home.svg", "painted", {.method = CenterLineFillMethod, .dx = 0.2}, 0.0, -0.05, 10},
+    {"home-centerline", "matplotlib-home.svg", "painted", {.Method = CenterLineFillMethod, .DX = 0.2}, 0.0, -0.05, 10},
     {"hand-centerline-withfill", "matplotlib-hand.svg", "topmost",
-     {.method = CenterLineFillMethod, .dx = 0.1, .withFill = true}, 0.45, -0.05, 10},
+     {.Method = CenterLineFillMethod, .DX = 0.1, .WithFill = true}, 0.45, -0.05, 10},
     {"home-shape-circle", "matplotlib-home.svg", "painted",
-     {.method = ShapeFillMethod, .dx = 0.2, .dy = 0.2, .shapeMethod = 0, .centerOnRotation = true}, 0.45, 0.0, 10,
+     {.Method = ShapeFillMethod, .DX = 0.2, .DY = 0.2, .ShapeMethod = 0, .CenterOnRotation = true}, 0.45, 0.0, 10,
      false},
     {"hand-shape-spiral", "matplotlib-hand.svg", "topmost",
-     {.method = ShapeFillMethod, .dx = 0.2, .dy = 0.2, .shapeMethod = 1, .centerOnRotation = true}, 0.45, -0.05, 10},
+     {.Method = ShapeFillMethod, .DX = 0.2, .DY = 0.2, .ShapeMethod = 1, .CenterOnRotation = true}, 0.45, -0.05, 10},
     {"home-shape-star", "matplotlib-home.svg", "painted",
-     {.method = ShapeFillMethod, .dx = 0.2, .shapeMethod = 2, .centerOnRotation = true, .methodParameter = 16}, 0.45,
+     {.Method = ShapeFillMethod, .DX = 0.2, .ShapeMethod = 2, .CenterOnRotation = true, .MethodParameter = 16}, 0.45,
      -0.05, 10},
     {"hand-random-pick", "matplotlib-hand.svg", "topmost",
-     {.method = RandomFillMethod, .dx = 0.2, .randomMethod = 0, .randomStonesCount = 1000}, 0.45, 0.2, 10, false},
-    {"hand-uniform", "matplotlib-hand.svg", "topmost", {.method = RandomFillMethod, .dx = 0.1, .randomMethod = 1},
+     {.Method = RandomFillMethod, .DX = 0.2, .RandomMethod = 0, .RandomStonesCount = 1000}, 0.45, 0.2, 10, false},
+    {"hand-uniform", "matplotlib-hand.svg", "topmost", {.Method = RandomFillMethod, .DX = 0.1, .RandomMethod = 1},
      0.0, 0.1, 10, false},
-    {"home-uniform", "matplotlib-home.svg", "painted", {.method = RandomFillMethod, .dx = 0.1, .randomMethod = 1},
+    {"home-uniform", "matplotlib-home.svg", "painted", {.Method = RandomFillMethod, .DX = 0.1, .RandomMethod = 1},
      0.0, 0.1, 10, false},
 };
 
@@ -228,7 +228,7 @@ TEST_F(OtherFillsRefuse, BlendNeedsOneOpenCurveOfOnePath) {
           drawhost::ShapeList{rectangle}, drawhost::ShapeList{}}) {
         SCOPED_TRACE(selection.size());
         host.Select(selection);
-        ExpectRefused({.method = BlendFillMethod, .dx = 0.5, .contourSteps = 5}, SelectOpenPathText);
+        ExpectRefused({.Method = BlendFillMethod, .DX = 0.5, .ContourSteps = 5}, SelectOpenPathText);
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(OtherFillsRefuse, ShapeFillWithoutMasterShapeOrPoint) {
     const auto master = host.Curve(drawhost::RectangleOutline(50, 0, 54, 4));
     host.Select({square});
     FillMasterShape.reset();
-    ExpectRefused({.method = ShapeFillMethod, .shapeMethod = 3, .centerOnRotation = true}, SetMasterShapeFirstText);
+    ExpectRefused({.Method = ShapeFillMethod, .ShapeMethod = 3, .CenterOnRotation = true}, SetMasterShapeFirstText);
 
     // Remembered, then deleted by the user.
     host.Select({master});
@@ -245,7 +245,7 @@ TEST_F(OtherFillsRefuse, ShapeFillWithoutMasterShapeOrPoint) {
     ASSERT_TRUE(FillMasterShape);
     master->Erase();
     host.Select({square});
-    ExpectRefused({.method = ShapeFillMethod, .shapeMethod = 3, .centerOnRotation = true}, SetMasterShapeFirstText);
+    ExpectRefused({.Method = ShapeFillMethod, .ShapeMethod = 3, .CenterOnRotation = true}, SetMasterShapeFirstText);
     FillMasterShape.reset();
 
     // A click outside the selection, or none at all.
@@ -253,7 +253,7 @@ TEST_F(OtherFillsRefuse, ShapeFillWithoutMasterShapeOrPoint) {
          {drawhost::ScriptedClick{hostapi::ClickDone, 40, 10}, drawhost::ScriptedClick{hostapi::ClickCancelled, 0, 0}}) {
         host.Select({square});
         host.app->Diagnostics().clicks.push_back(click);
-        ExpectRefused({.method = ShapeFillMethod, .dy = 0.5, .shapeMethod = 0},
+        ExpectRefused({.Method = ShapeFillMethod, .DY = 0.5, .ShapeMethod = 0},
                       click.result == hostapi::ClickDone ? MasterPositionInsideText : "");
     }
 }
@@ -261,14 +261,14 @@ TEST_F(OtherFillsRefuse, ShapeFillWithoutMasterShapeOrPoint) {
 TEST_F(OtherFillsRefuse, NothingSelectedOrNothingFits) {
     const auto tiny = host.Curve(drawhost::RectangleOutline(0, 0, 1.5, 1.5));
     const FillRequest requests[] = {
-        {.method = IslandFillMethod},
-        {.method = CenterLineFillMethod, .withFill = true},
-        {.method = ShapeFillMethod, .shapeMethod = 1, .centerOnRotation = true},
-        {.method = RandomFillMethod, .randomMethod = 0, .randomStonesCount = 100},
-        {.method = RandomFillMethod, .randomMethod = 1},
+        {.Method = IslandFillMethod},
+        {.Method = CenterLineFillMethod, .WithFill = true},
+        {.Method = ShapeFillMethod, .ShapeMethod = 1, .CenterOnRotation = true},
+        {.Method = RandomFillMethod, .RandomMethod = 0, .RandomStonesCount = 100},
+        {.Method = RandomFillMethod, .RandomMethod = 1},
     };
     for (const FillRequest& request : requests) {
-        SCOPED_TRACE(request.method);
+        SCOPED_TRACE(request.Method);
         host.Select({});
         ExpectRefused(request, StonesNotCreatedText);
         host.Select({tiny});
@@ -291,19 +291,19 @@ TEST_F(OtherFillsRefuse, DegenerateParametersEnd) {
     dots.Stone = {{7, 0.0, 0.0, 0}};
     dots.Count = 1;
     const FillRequest requests[] = {
-        {.method = IslandFillMethod},
-        {.method = CenterLineFillMethod},
-        {.method = CenterLineFillMethod, .withFill = true},
-        {.method = ShapeFillMethod, .shapeMethod = 0, .centerOnRotation = true},
-        {.method = ShapeFillMethod, .shapeMethod = 1, .centerOnRotation = true},
-        {.method = ShapeFillMethod, .shapeMethod = 2, .centerOnRotation = true, .methodParameter = 0},
-        {.method = RandomFillMethod, .randomMethod = 0, .randomStonesCount = 50},
-        {.method = RandomFillMethod, .randomMethod = 1},
+        {.Method = IslandFillMethod},
+        {.Method = CenterLineFillMethod},
+        {.Method = CenterLineFillMethod, .WithFill = true},
+        {.Method = ShapeFillMethod, .ShapeMethod = 0, .CenterOnRotation = true},
+        {.Method = ShapeFillMethod, .ShapeMethod = 1, .CenterOnRotation = true},
+        {.Method = ShapeFillMethod, .ShapeMethod = 2, .CenterOnRotation = true, .MethodParameter = 0},
+        {.Method = RandomFillMethod, .RandomMethod = 0, .RandomStonesCount = 50},
+        {.Method = RandomFillMethod, .RandomMethod = 1},
     };
     for (const bool zeroSize : {false, true})
         for (const drawhost::ShapePtr& shape : {flatShape, square})
             for (const FillRequest& request : requests) {
-                SCOPED_TRACE(std::to_string(request.method) + (zeroSize ? " zero size" : ""));
+                SCOPED_TRACE(std::to_string(request.Method) + (zeroSize ? " zero size" : ""));
                 shapes::StoneFilter = zeroSize ? dots : test::FilterOf({test::Stone2mm});
                 host.Select({shape});
                 host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopLeft);
@@ -327,7 +327,7 @@ TEST(OtherFillsMasterShape, RingsAroundTheMasterShapeWhichStaysWhereItWas) {
     host.Select({target});
     host.UserSettings(hostapi::UnitPoint, hostapi::AnchorTopLeft);
     const std::string before = host.DrawingSnapshot();
-    RunFillCommand({.method = ShapeFillMethod, .dx = 0.3, .dy = 0.3, .shapeMethod = 3, .centerOnRotation = true});
+    RunFillCommand({.Method = ShapeFillMethod, .DX = 0.3, .DY = 0.3, .ShapeMethod = 3, .CenterOnRotation = true});
     EXPECT_EQ(host.DrawingSnapshot(), before);
     const std::vector<FoundStone> stones = host.Stones();
     EXPECT_GT(stones.size(), 80u);
@@ -348,15 +348,15 @@ TEST(OtherFillsHostFailures, GuidesNeverStay) {
         int skip;
         FillRequest request;
     };
-    const FillRequest circle{.method = ShapeFillMethod, .dx = 0.5, .dy = 0.5, .shapeMethod = 0,
-                             .centerOnRotation = true};
-    const FillRequest spiral{.method = ShapeFillMethod, .dx = 0.5, .dy = 0.5, .shapeMethod = 1,
-                             .centerOnRotation = true};
-    const FillRequest star{.method = ShapeFillMethod, .dx = 0.5, .shapeMethod = 2, .centerOnRotation = true,
-                           .methodParameter = 8};
-    const FillRequest master{.method = ShapeFillMethod, .dx = 0.5, .dy = 0.5, .shapeMethod = 3,
-                             .centerOnRotation = true};
-    const FillRequest blend{.method = BlendFillMethod, .dx = 0.5, .contourSteps = 5};
+    const FillRequest circle{.Method = ShapeFillMethod, .DX = 0.5, .DY = 0.5, .ShapeMethod = 0,
+                             .CenterOnRotation = true};
+    const FillRequest spiral{.Method = ShapeFillMethod, .DX = 0.5, .DY = 0.5, .ShapeMethod = 1,
+                             .CenterOnRotation = true};
+    const FillRequest star{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 2, .CenterOnRotation = true,
+                           .MethodParameter = 8};
+    const FillRequest master{.Method = ShapeFillMethod, .DX = 0.5, .DY = 0.5, .ShapeMethod = 3,
+                             .CenterOnRotation = true};
+    const FillRequest blend{.Method = BlendFillMethod, .DX = 0.5, .ContourSteps = 5};
     const Case cases[] = {
         {"IVGShape.NewContour", 0, circle},     {"HostEffect.SplitToShapes", 0, circle},
         {"IVGDocument.StepsBack", 1, circle},   {"IVGLayer.NewSpiralShape", 0, spiral},
@@ -368,8 +368,8 @@ TEST(OtherFillsHostFailures, GuidesNeverStay) {
         {"IVGShapeRange.MakeSelection", 0, blend},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.operation) + " method " + std::to_string(c.request.method) + " guide " +
-                     std::to_string(c.request.shapeMethod));
+        SCOPED_TRACE(std::string(c.operation) + " method " + std::to_string(c.request.Method) + " guide " +
+                     std::to_string(c.request.ShapeMethod));
         test::CommandHost host;
         shapes::StoneFilter = test::FilterOf({test::Stone2mm});
         drawhost::CurveData wave;
@@ -377,7 +377,7 @@ TEST(OtherFillsHostFailures, GuidesNeverStay) {
         open.nodes = {{{0, 0}}, {{20, 15}}, {{40, 0}}};
         open.segments.resize(2);
         wave.subPaths.push_back(open);
-        const auto shape = c.request.method == BlendFillMethod ? host.Curve(wave)
+        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(wave)
                                                                : host.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
         const auto masterShape = host.Curve(drawhost::RectangleOutline(50, 0, 55, 4));
         host.Select({masterShape});
