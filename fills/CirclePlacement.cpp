@@ -140,7 +140,7 @@ void PlaceCircles(TOneShape& Shape, const TInputCircles& Sizes) {
                 const TOneCircle& c = Shape.Circ[static_cast<std::size_t>(i)];
                 const double limit = h + c.R + dist;
                 if (std::fabs(p.x - c.x) < limit && std::fabs(p.y - c.y) < limit)
-                    m = std::min(m, std::hypot(p.x - c.x, p.y - c.y) - c.R - dist);
+                    m = std::min(m, std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y)) - c.R - dist);
             });
             if (m < smallest) {
                 ++failures;

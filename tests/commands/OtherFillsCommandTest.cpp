@@ -68,6 +68,7 @@ void FillInBothModes(const MethodCase& c) {
     const std::vector<FoundStone> stones = host.Stones();
     EXPECT_GE(stones.size(), c.atLeast);
     EXPECT_GE(test::SmallestEdgeGap(stones), c.minimumGap - 1e-6);
+    EXPECT_TRUE(host.messages.Shown().empty());  // nothing to report in either mode
     EXPECT_FALSE(test::SaveArtifact(*host.doc, std::string("other-") + c.name).empty());
 
     // One undo takes the stones away and leaves the drawing as it was.
