@@ -395,3 +395,40 @@ TEST(OtherFillsHostFailures, GuidesNeverStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guides as the host draws them: rings 2r + DY apart around the
+// rotation centre, rays every 360 / k degrees starting along +x.
+TEST(OtherFillsGuides, StonesLieOnTheRingsAndRays) {
+    struct Case {
+        int shapeMethod;
+        double rays;
+    };
+    for (const Case c : {Case{0, 1}, Case{2, 6}, Case{2, 1}}) {
+        SCOPED_TRACE(std::to_string(c.shapeMethod) + " rays " + std::to_string(c.rays));
+        test::CommandHost host;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        host.Select({host.Curve(drawhost::RectangleOutline(0, 0, 20, 20))});
+        RunFillCommand({.Method = ShapeFillMethod, .DX = 0.5, .DY = 0.0, .ShapeMethod = c.shapeMethod,
+                        .CenterOnRotation = true, .MethodParameter = c.rays});
+        const std::vector<FoundStone> stones = host.Stones();
+        ASSERT_GT(stones.size(), c.rays == 1 && c.shapeMethod == 2 ? 2u : 20u);
+        for (const FoundStone& s : stones) {
+            const double distance = std::hypot(s.X - 10, s.Y - 10);
+            if (c.shapeMethod == 0) {
+                // The tiny circle of 0.01 mm and its contours every 2 mm.
+                EXPECT_NEAR(std::remainder(distance - 0.01, 2.0), 0.0, 0.05) << s.X << ',' << s.Y;
+            } else if (distance > 0.1) {
+                const double step = 360.0 / c.rays;
+                const double angle = std::atan2(s.Y - 10, s.X - 10) * 180 / shapes::Pi;
+                EXPECT_NEAR(std::remainder(angle, step), 0.0, 0.01) << s.X << ',' << s.Y;
+                if (c.rays == 1) {
+                    EXPECT_GT(s.X, 9.9);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
