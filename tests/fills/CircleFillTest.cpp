@@ -268,3 +268,53 @@ TEST(CirclePackingSteps, TriangulationCoversTheShapeWithoutItsHole) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace glimra::fills::packing;
+
+TOneTriangle Corners(TOnePoint a, TOnePoint b, TOnePoint c) {
+    TOneTriangle t;
+    t.v1 = a;
+    t.v2 = b;
+    t.v3 = c;
+    t.i1 = a.index;
+    t.i2 = b.index;
+    t.i3 = c.index;
+    return t;
+}
+
+TEST(CirclePackingSteps, RimEdgesAndThePocketOfTheHull) {
+    // Two clockwise triangles whose union is concave at (4, 5).
+    const TOnePoint a{0, 0, false, 1}, b{0, 10, false, 2}, m{4, 5, false, 3}, c{10, 0, false, 4};
+    TOneTriangles triangles{Corners(a, b, m), Corners(a, m, c)};
+    ClassifyTriangleEdges(triangles);
+    EXPECT_EQ(triangles[0].s1, EdgeOnRim);
+    EXPECT_EQ(triangles[0].s3, EdgeShared);  // m-a, shared with a-m
+    EXPECT_EQ(triangles[1].s1, EdgeShared);
+    CompleteConvexHull(triangles);
+    ASSERT_EQ(triangles.size(), 3u);
+    double area = 0;
+    for (const TOneTriangle& t : triangles)
+        area += std::fabs((t.v2.x - t.v1.x) * (t.v3.y - t.v1.y) - (t.v3.x - t.v1.x) * (t.v2.y - t.v1.y)) / 2;
+    EXPECT_NEAR(area, 50.0, 1e-9);
+    EXPECT_EQ(triangles[2].s3, EdgeOnRim);
+
+    // A rim that is no closed chain: the completion still ends.
+    TOneTriangles broken{Corners(a, b, m), Corners({20, 0, false, 5}, {20, 10, false, 6}, {24, 5, false, 7})};
+    broken[1].i1 = 1;  // shares a vertex number but no edge
+    ClassifyTriangleEdges(broken);
+    CompleteConvexHull(broken);
+    EXPECT_LE(broken.size(), 3u);
+}
+
+TEST(CirclePackingSteps, ALoopDrawnAsOneSegmentLeavesNoPolygon) {
+    std::vector<TOneSbp> pool(1);
+    pool[0].Seg = {{{0, 0}, {10, 10}, {-10, 10}, {0, 0}}};
+    FlattenSubPaths(pool);
+    ASSERT_EQ(pool[0].Node.size(), 2u);  // its start and end node only
+    SimplifySubPaths(pool);
+    EXPECT_TRUE(pool.empty());
+}
+
+}  // namespace
