@@ -6,6 +6,7 @@
 #include "catalog/GlimraLib.h"
 #include "editing/CatalogSizeIndex.h"
 #include "editing/EditProgress.h"
+#include "editing/EditWindow.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
 #include "shapes/DocumentStones.h"
@@ -46,7 +47,7 @@ void ResizeDesign() {
         Refuse(SelectShapesAndStonesText);
         return;
     }
-    ShowEditProgress("Processing selection.");
+    SetEditProgressText(ProcessingSelectionText);
     const shapes::TOneSelectedStoneArr stones = shapes::GetSelectedStones();
     double rmax = 0.0;
     for (const shapes::TOneSelectedStone& stone : stones) rmax = std::max(rmax, stone.R);
@@ -68,7 +69,7 @@ void ResizeDesign() {
         selection->ResizeTo(selection->WidthGet() * k, selection->HeightGet() * k);
         const int n = static_cast<int>(stones.size());
         for (int i = 0; i < n; ++i) {
-            if (i % 10 == 0) ShowEditProgress(ItemProgressText("Processing ", i, n));
+            EveryTenthProgress("Processing ", i, n);
             SnapStone(stones[static_cast<std::size_t>(i)], sizes);
         }
     } catch (const std::exception&) {

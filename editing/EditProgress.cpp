@@ -1,21 +1,15 @@
 #include "editing/EditProgress.h"
 
-#include <QString>
-
-#include "shapes/ui/ProgressWindow.h"
+#include "editing/EditWindow.h"
 
 namespace glimra::editing {
 
-void ShowEditProgress(const std::string& Text) {
-    try {
-        shapes::ProgressWindow::SetCurrentProgressText(QString::fromStdString(Text));
-    } catch (...) {
-        // A label that cannot be shown never stops the work.
-    }
+std::string ProgressCounter(const std::string& Verb, int Index, int Count) {
+    return Verb + std::to_string(Index + 1) + "/" + std::to_string(Count);
 }
 
-std::string ItemProgressText(const std::string& Verb, int Index, int Count) {
-    return Verb + std::to_string(Index + 1) + "/" + std::to_string(Count);
+void EveryTenthProgress(const std::string& Verb, int Index, int Count) {
+    if (Index % 10 == 0) SetEditProgressText(ProgressCounter(Verb, Index, Count));
 }
 
 }  // namespace glimra::editing

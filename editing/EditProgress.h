@@ -1,14 +1,14 @@
 #pragma once
-// The label of the edit progress window while an editing operation runs.
+// Progress labels of the edit operations: verb + (i + 1) + "/" + n.
 #include <string>
 
 namespace glimra::editing {
 
-// Sets the label of the running progress window (none open: nothing) and
-// lets pending window messages through; never raises.
-void ShowEditProgress(const std::string& Text);
+inline constexpr const char* ProcessingSelectionText = "Processing selection.";
 
-// Verb + (Index + 1) + "/" + Count, the label of item Index of Count.
-std::string ItemProgressText(const std::string& Verb, int Index, int Count);
+std::string ProgressCounter(const std::string& Verb, int Index, int Count);
+
+// Sets verb (i + 1)/n on the label when i is a multiple of ten.
+void EveryTenthProgress(const std::string& Verb, int Index, int Count);
 
 }  // namespace glimra::editing

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "catalog/GlimraLib.h"
+#include "editing/AlongCurve.h"
 #include "editing/EditProgress.h"
+#include "editing/EditState.h"
+#include "editing/EditWindow.h"
 #include "editing/StoneSearchRules.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
@@ -23,8 +26,6 @@ namespace glimra::editing {
 namespace {
 
 using shapes::HostApplication;
-
-constexpr int LabelEvery = 10;
 
 void Refuse(const char* text) { platform::GlimraMessage(text, platform::MessageIcon::Warning); }
 
@@ -80,8 +81,7 @@ std::optional<std::vector<StoneKey>> SearchReferences(int Mode, const TSearchReq
 
 void SelectAll(const shapes::TOneSelectedStoneArr& stones, const std::vector<std::size_t>& which) {
     for (std::size_t i = 0; i < which.size(); ++i) {
-        if (i % LabelEvery == 0) ShowEditProgress(ItemProgressText("Processing ", static_cast<int>(i),
-                                                                   static_cast<int>(which.size())));
+        EveryTenthProgress("Processing ", static_cast<int>(i), static_cast<int>(which.size()));
         stones[which[i]].OriginalPointer->SelectionAdd();
     }
 }
@@ -92,7 +92,7 @@ void SelectStones(int Mode, const TSearchRequest& Request) {
     if (Mode < SearchAllStones || Mode > SearchSameStone) return;
     const std::optional<std::vector<StoneKey>> references = SearchReferences(Mode, Request);
     if (!references) return;
-    ShowEditProgress("Processing selection.");
+    SetEditProgressText(ProcessingSelectionText);
     const shapes::TOneSelectedStoneArr stones =
         Request.InSelection ? shapes::GetSelectedStones() : shapes::GetDocumentStones();
     std::vector<StoneKey> keys;
@@ -110,15 +110,17 @@ void SelectStones(int Mode, const TSearchRequest& Request) {
     frame.Close();
 }
 
+void SelectStones(int Mode) { SelectStones(Mode, {SearchInSelection, SearchInvert}); }
+
 void ReplaceStones(int Mode) {
     if (Mode < ReplaceWithFilterStone || Mode > ReplaceSize) return;
     const catalog::TGlimraLib& lib = *catalog::GlimraLib;
     if (shapes::StoneFilter.Stone.empty() || !lib.IsStoneExistsByStoneID(shapes::StoneFilter.Stone.front().ID)) {
-        Refuse(SelectStonesFromListText);
+        Refuse(SelectStonesText);
         return;
     }
     const int filterStone = shapes::StoneFilter.Stone.front().ID;
-    ShowEditProgress("Processing selection.");
+    SetEditProgressText(ProcessingSelectionText);
     const shapes::TOneSelectedStoneArr stones = shapes::GetSelectedStones();
     if (stones.empty()) return;
 
@@ -132,7 +134,7 @@ void ReplaceStones(int Mode) {
     for (int i = 0; i < n; ++i) {
         const shapes::TOneSelectedStone& old = stones[static_cast<std::size_t>(i)];
         try {
-            if (i % LabelEvery == 0) ShowEditProgress(ItemProgressText("Processing ", i, n));
+            EveryTenthProgress("Processing ", i, n);
             platform::ProcessPendingMessages();
             const int id = ReplacementStoneID(lib, Mode, old.StoneID, filterStone);
             hostapi::IVGShapePtr replacement =
@@ -181,7 +183,7 @@ void SelectBetweenStones(const shapes::TOneSelectedStoneArr& ends, const shapes:
 void FlagStonesInShapes(int Mode, shapes::TGlimraShapesNew& list, shapes::TOneSelectedStoneArr& stones) {
     const shapes::TRectDbl box = list.BoundBox();
     for (int s = 0; s < list.ShapeCount(); ++s) {
-        ShowEditProgress(ItemProgressText("Processing ", s, list.ShapeCount()));
+        SetEditProgressText(ProgressCounter("Processing ", s, list.ShapeCount()));
         shapes::TOneCurveNew& curve = list.GetShape(s).Curve();
         for (shapes::TOneSelectedStone& stone : stones) {
             if (!stone.Enabled || !shapes::IsPointInRect(stone.X, stone.Y, box, stone.R)) continue;
@@ -223,12 +225,12 @@ void SelectStonesByArea(int Mode) {
     if (Mode == SearchBetweenStones) {
         ends = shapes::GetSelectedStones();
         if (ends.size() != 2) {
-            Refuse(SelectTwoStonesText);
+            Refuse(SelectTwoStonesInDocumentText);
             return;
         }
     }
     if (!status.HasDocument) return;
-    ShowEditProgress("Processing selection.");
+    SetEditProgressText(ProcessingSelectionText);
     shapes::TOneSelectedStoneArr stones = shapes::GetDocumentStones();
     for (shapes::TOneSelectedStone& stone : stones) stone.Enabled = true;
     if (Mode == SearchBetweenStones) {

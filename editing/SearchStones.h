@@ -7,8 +7,7 @@ namespace glimra::editing {
 inline constexpr const char* SelectStonesFromFilterText = "Select stones from filter.";
 inline constexpr const char* SelectShapesInDocumentText = "Select shapes in document.";
 inline constexpr const char* SelectOneStoneText = "Select one stone from document.";
-inline constexpr const char* SelectTwoStonesText = "Select two stones in document.";
-inline constexpr const char* SelectStonesFromListText = "Select stones from list.";
+inline constexpr const char* SelectTwoStonesInDocumentText = "Select two stones in document.";
 
 struct TSearchRequest {
     bool InSelection = false;  // test the selected stones against the filter's stones
@@ -20,6 +19,8 @@ struct TSearchRequest {
 // stone is tested; with it every filter stone is a reference and the
 // selected stones are tested.
 void SelectStones(int Mode, const TSearchRequest& Request);
+// The same with the search state the entry stored.
+void SelectStones(int Mode);
 
 // Modes 4..6: every selected stone becomes the filter's first stone, or
 // its own stone in that stone's colour or size. The new stones are made at

@@ -8,7 +8,6 @@
 
 namespace glimra::editing {
 
-inline constexpr const char* SelectShapesForCrossingsText = "Select shapes.";
 inline constexpr const char* NotCurvesText =
     "Error converting shapes to curves! Try to convert to curves manually.\rUnable to proceed.";
 inline constexpr double CrossingTolerance = 0.1;  // mm

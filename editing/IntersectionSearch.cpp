@@ -1,8 +1,9 @@
-#include "editing/CurveIntersections.h"
+#include "editing/IntersectionSearch.h"
 
 #include <exception>
 #include <string>
 
+#include "editing/EditEntries.h"
 #include "editing/SelectionToCurves.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
@@ -236,7 +237,7 @@ std::vector<PlanePoint> FindSelectionCrossings() {
 
 void FindIntersections() {
     if (shapes::ConnectHost().SelectedCount < 1) {
-        platform::GlimraMessage(SelectShapesForCrossingsText, platform::MessageIcon::Error);
+        platform::GlimraMessage(SelectShapesText, platform::MessageIcon::Error);
         return;
     }
     const std::vector<PlanePoint> points = FindSelectionCrossings();

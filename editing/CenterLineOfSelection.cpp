@@ -1,10 +1,11 @@
-#include "editing/SelectionCenterLine.h"
+#include "editing/CenterLineOfSelection.h"
 
 #include <exception>
 #include <memory>
 
 #include "centerline/CenterLine.h"
 #include "editing/EditProgress.h"
+#include "editing/EditWindow.h"
 #include "hostapi/HostApi.h"
 #include "shapes/GlimraShapes.h"
 #include "shapes/HostConnection.h"
@@ -34,7 +35,7 @@ void TraceShape(shapes::TOneShapeNew& shape, const hostapi::IVGShapeRangePtr& ma
 }  // namespace
 
 void CenterLineOfSelection() {
-    ShowEditProgress("Processing selection.");
+    SetEditProgressText(ProcessingSelectionText);
     try {
         shapes::TGlimraShapesNew list;
         list.CollectDataFromSelection({}, 0, 0, 0, 0, {shapes::qxContourDuplicateOriginal}, 0, 0, 0, 0, nullptr, 0);
@@ -46,7 +47,7 @@ void CenterLineOfSelection() {
         hostapi::IVGShapeRangePtr made = shapes::HostApplication->NewShapeRange();
         const int n = list.ShapeCount();
         for (int i = 0; i < n; ++i) {
-            ShowEditProgress(ItemProgressText("Processing ", i, n));
+            SetEditProgressText(ProgressCounter("Processing ", i, n));
             shapes::TOneShapeNew& shape = list.GetShape(i);
             if (shape.Fill().HasPath()) TraceShape(shape, made);
         }
