@@ -7,6 +7,7 @@
 #include "editing/CatalogSizeIndex.h"
 #include "editing/EditProgress.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
 #include "shapes/DocumentStones.h"
@@ -48,7 +49,7 @@ void ResizeDesign() {
         return;
     }
     SetEditProgressText(ProcessingSelectionText);
-    const shapes::TOneSelectedStoneArr stones = shapes::GetSelectedStones();
+    const shapes::TOneSelectedStoneArr stones = ReadWithoutUndoStep(shapes::GetSelectedStones);
     double rmax = 0.0;
     for (const shapes::TOneSelectedStone& stone : stones) rmax = std::max(rmax, stone.R);
     const double target = shapes::StoneFilter.Stone.front().R;

@@ -8,6 +8,7 @@
 #include "editing/EditProgress.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "editing/StoneSearchRules.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
@@ -79,6 +80,32 @@ std::optional<std::vector<StoneKey>> SearchReferences(int Mode, const TSearchReq
     return references;
 }
 
+// Makes the new stone and puts it where the old one was (into the same clip
+// container), then erases the old one. On a failure the new stone is taken
+// out again, so that the old one stays alone in its place.
+hostapi::IVGShapePtr ReplaceOneStone(const hostapi::IVGDocumentPtr& document, const shapes::TOneSelectedStone& old,
+                                     int id) {
+    const hostapi::HostObjectPtr object = shapes::CreateStoneShape(id, old.X, old.Y, 0.0, 0.0, 0);
+    hostapi::IVGShapePtr replacement;
+    try {
+        replacement = document->ShapeFromObject(object);
+        if (hostapi::IVGShapePtr container = old.OriginalPointer->ContainerShapeGet()) {
+            hostapi::IVGShapeRangePtr contents = container->SplitIntoPieces();
+            contents->Append(replacement);
+            contents->MergeToOne();
+        }
+        old.OriginalPointer->Erase();
+    } catch (const std::exception&) {
+        if (!replacement) replacement = std::dynamic_pointer_cast<hostapi::IVGShape>(object);
+        try {
+            if (replacement) replacement->Erase();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    return replacement;
+}
+
 void SelectAll(const shapes::TOneSelectedStoneArr& stones, const std::vector<std::size_t>& which) {
     for (std::size_t i = 0; i < which.size(); ++i) {
         EveryTenthProgress("Processing ", static_cast<int>(i), static_cast<int>(which.size()));
@@ -93,8 +120,8 @@ void SelectStones(int Mode, const TSearchRequest& Request) {
     const std::optional<std::vector<StoneKey>> references = SearchReferences(Mode, Request);
     if (!references) return;
     SetEditProgressText(ProcessingSelectionText);
-    const shapes::TOneSelectedStoneArr stones =
-        Request.InSelection ? shapes::GetSelectedStones() : shapes::GetDocumentStones();
+    const shapes::TOneSelectedStoneArr stones = ReadWithoutUndoStep(
+        [&] { return Request.InSelection ? shapes::GetSelectedStones() : shapes::GetDocumentStones(); });
     std::vector<StoneKey> keys;
     keys.reserve(stones.size());
     for (const shapes::TOneSelectedStone& stone : stones) keys.push_back(StoneKeyOf(*catalog::GlimraLib, stone.StoneID));
@@ -121,7 +148,7 @@ void ReplaceStones(int Mode) {
     }
     const int filterStone = shapes::StoneFilter.Stone.front().ID;
     SetEditProgressText(ProcessingSelectionText);
-    const shapes::TOneSelectedStoneArr stones = shapes::GetSelectedStones();
+    const shapes::TOneSelectedStoneArr stones = ReadWithoutUndoStep(shapes::GetSelectedStones);
     if (stones.empty()) return;
 
     shapes::HostFrameOptions options = SelectionFrame(1);
@@ -137,17 +164,7 @@ void ReplaceStones(int Mode) {
             EveryTenthProgress("Processing ", i, n);
             platform::ProcessPendingMessages();
             const int id = ReplacementStoneID(lib, Mode, old.StoneID, filterStone);
-            hostapi::IVGShapePtr replacement =
-                document->ShapeFromObject(shapes::CreateStoneShape(id, old.X, old.Y, 0.0, 0.0, 0));
-            // A stone inside a clip container takes the old one's place in it.
-            hostapi::IVGShapePtr container = old.OriginalPointer->ContainerShapeGet();
-            hostapi::IVGShapeRangePtr contents = container ? container->SplitIntoPieces() : nullptr;
-            old.OriginalPointer->Erase();
-            made.push_back(replacement);
-            if (contents) {
-                contents->Append(replacement);
-                contents->MergeToOne();
-            }
+            made.push_back(ReplaceOneStone(document, old, id));
         } catch (const std::exception&) {
             // This stone stays as it was; the next one is taken.
         }
@@ -223,7 +240,7 @@ void SelectStonesByArea(int Mode) {
     const shapes::THostStatus status = shapes::ConnectHost();
     shapes::TOneSelectedStoneArr ends;
     if (Mode == SearchBetweenStones) {
-        ends = shapes::GetSelectedStones();
+        ends = ReadWithoutUndoStep(shapes::GetSelectedStones);
         if (ends.size() != 2) {
             Refuse(SelectTwoStonesInDocumentText);
             return;
@@ -231,13 +248,13 @@ void SelectStonesByArea(int Mode) {
     }
     if (!status.HasDocument) return;
     SetEditProgressText(ProcessingSelectionText);
-    shapes::TOneSelectedStoneArr stones = shapes::GetDocumentStones();
+    shapes::TOneSelectedStoneArr stones = ReadWithoutUndoStep(shapes::GetDocumentStones);
     for (shapes::TOneSelectedStone& stone : stones) stone.Enabled = true;
     if (Mode == SearchBetweenStones) {
         SelectBetweenStones(ends, stones);
         return;
     }
-    const shapes::TOneSelectedShapeArr shapesToRead = shapes::GetSelectedNonStoneShapes();
+    const shapes::TOneSelectedShapeArr shapesToRead = ReadWithoutUndoStep(shapes::GetSelectedNonStoneShapes);
     // Nothing to look under or nothing to find: no step at all.
     if (shapesToRead.empty() || stones.empty()) return;
     SelectStonesInShapes(Mode, shapesToRead, stones);
