@@ -87,9 +87,18 @@ void FillWithPicture(const hostapi::IVGShapePtr& curve, const catalog::TOneTextu
     settings->OptionSet(0);
     document->CurrentLayerGet()->FileImport(Wide(TexturePictureFile), BitmapImportFilter, settings);
     hostapi::IVGShapePtr picture = HostApplication->CurrentShapeGet();
-    const double side = 1.1 * std::max(curve->WidthGet(), curve->HeightGet());
-    picture->ResizeTo(side, side);
-    picture->PlaceInsideContainer(curve, hostapi::HostTrue);
+    try {
+        const double side = 1.1 * std::max(curve->WidthGet(), curve->HeightGet());
+        picture->ResizeTo(side, side);
+        picture->PlaceInsideContainer(curve, hostapi::HostTrue);
+    } catch (const std::exception&) {
+        // A picture that did not get into the curve is not left lying about.
+        try {
+            picture->Erase();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
     document->DeselectAll();
     curve->SelectionAdd();
     curve->LabelSet(Wide(TextureContainerName(texture.ID, Tiling)));

@@ -131,6 +131,8 @@ public:
         EXPECT_FALSE(app->Session().redrawSuspended);
     }
     // Everything of the document (stones included) that an undo must give back.
+    catalog::TGlimraLib& Lib() { return *lib_; }
+
     std::string FullSnapshot() const {
         std::ostringstream out;
         out << DrawingSnapshot();
