@@ -6,6 +6,7 @@
 #include "centerline/CenterLine.h"
 #include "editing/EditProgress.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "hostapi/HostApi.h"
 #include "shapes/GlimraShapes.h"
 #include "shapes/HostConnection.h"
@@ -38,8 +39,11 @@ void CenterLineOfSelection() {
     SetEditProgressText(ProcessingSelectionText);
     try {
         shapes::TGlimraShapesNew list;
-        list.CollectDataFromSelection({}, 0, 0, 0, 0, {shapes::qxContourDuplicateOriginal}, 0, 0, 0, 0, nullptr, 0);
         shapes::ConnectHost();
+        ReadWithoutUndoStep([&] {
+            list.CollectDataFromSelection({}, 0, 0, 0, 0, {shapes::qxContourDuplicateOriginal}, 0, 0, 0, 0, nullptr, 0);
+            return true;
+        });
         shapes::HostFrameOptions options;
         options.anchorMode.reset();
         options.redraws = 1;
