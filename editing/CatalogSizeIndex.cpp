@@ -9,9 +9,13 @@ namespace glimra::editing {
 
 CatalogSizeIndex::CatalogSizeIndex(const catalog::TGlimraLib& Lib) {
     const catalog::TOneStoneArr& stones = Lib.StonesList();
+    const catalog::TOneSizeArr& sizes = Lib.SizesList();
     for (int i = 0; i < static_cast<int>(stones.size()); ++i) {
         const catalog::TOneStone& stone = stones[static_cast<std::size_t>(i)];
-        groups_[{stone.SeriesID, stone.ColorsID}].push_back({Lib.GetSizeByStoneID(stone.ID).D, i, stone.ID});
+        // The stone's own size record, as GetSizeByStoneID finds it (none: 0 mm).
+        const int size = Lib.SizePositionByID(stone.SizesID);
+        const double d = size < 0 ? 0.0 : sizes[static_cast<std::size_t>(size)].D;
+        groups_[Key(stone.SeriesID, stone.ColorsID)].push_back({d, i, stone.ID});
     }
     for (auto& [key, entries] : groups_) {
         std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.D < b.D; });
@@ -22,7 +26,7 @@ CatalogSizeIndex::CatalogSizeIndex(const catalog::TGlimraLib& Lib) {
 }
 
 int CatalogSizeIndex::NearestStone(int SeriesID, int ColorID, double D, int Fallback) const {
-    const auto group = groups_.find({SeriesID, ColorID});
+    const auto group = groups_.find(Key(SeriesID, ColorID));
     if (group == groups_.end() || group->second.empty()) return Fallback;
     const std::vector<Entry>& entries = group->second;
     const auto above = std::lower_bound(entries.begin(), entries.end(), D,

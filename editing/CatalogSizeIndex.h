@@ -1,7 +1,8 @@
 #pragma once
 // The catalog's stones grouped by series and colour and ordered by
 // diameter, to find the nearest catalog size of a stone in logarithmic time.
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,11 @@ private:
     };
     // Per series and colour: one entry per diameter (the first stone in list
     // order), by ascending diameter.
-    std::map<std::pair<int, int>, std::vector<Entry>> groups_;
+    static std::uint64_t Key(int SeriesID, int ColorID) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(SeriesID)) << 32) |
+               static_cast<std::uint32_t>(ColorID);
+    }
+    std::unordered_map<std::uint64_t, std::vector<Entry>> groups_;
 };
 
 }  // namespace glimra::editing

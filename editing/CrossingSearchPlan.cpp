@@ -12,35 +12,49 @@ bool BoundsOverlap(const TSizePos& A, const TSizePos& B) {
     return xMeet && yMeet;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> OverlappingPairs(std::span<const TSizePos> Boxes) {
-    // Sweep along x: a box meets only the boxes whose x range has begun and
-    // not yet ended when it begins.
-    std::vector<std::size_t> order(Boxes.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return Boxes[a].x < Boxes[b].x || (Boxes[a].x == Boxes[b].x && a < b);
-    });
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+namespace {
+
+// Sweep along x: a box meets only the boxes whose x range has begun and not
+// yet ended when it begins. The pairs Keep accepts, ordered by i then j.
+template <typename Keep>
+std::vector<std::pair<std::size_t, std::size_t>> SweepPairs(std::span<const TSizePos> Boxes, Keep&& keep) {
+    std::vector<std::pair<double, std::size_t>> order;
+    order.reserve(Boxes.size());
     std::vector<std::size_t> active;
-    for (std::size_t i : order) {
+    for (std::size_t i = 0; i < Boxes.size(); ++i) order.emplace_back(Boxes[i].x, i);
+    std::sort(order.begin(), order.end());
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (const auto& [x, i] : order) {
         const TSizePos& box = Boxes[i];
-        std::erase_if(active, [&](std::size_t j) { return Boxes[j].x + Boxes[j].w < box.x; });
-        for (std::size_t j : active)
-            if (BoundsOverlap(Boxes[j], box)) pairs.emplace_back(std::min(i, j), std::max(i, j));
+        for (std::size_t k = 0; k < active.size();) {
+            const TSizePos& other = Boxes[active[k]];
+            if (other.x + other.w < x) {
+                active[k] = active.back();
+                active.pop_back();
+                continue;
+            }
+            const std::size_t a = std::min(i, active[k]), b = std::max(i, active[k]);
+            if (keep(a, b) && BoundsOverlap(other, box)) pairs.emplace_back(a, b);
+            ++k;
+        }
         active.push_back(i);
     }
     std::sort(pairs.begin(), pairs.end());
     return pairs;
 }
 
+}  // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> OverlappingPairs(std::span<const TSizePos> Boxes) {
+    return SweepPairs(Boxes, [](std::size_t, std::size_t) { return true; });
+}
+
 std::vector<std::pair<std::size_t, std::size_t>> SelfCrossingPairs(std::span<const TSizePos> SegmentBoxes,
                                                                    bool Closed) {
     const std::size_t n = SegmentBoxes.size();
-    std::vector<std::pair<std::size_t, std::size_t>> pairs = OverlappingPairs(SegmentBoxes);
-    std::erase_if(pairs, [&](const std::pair<std::size_t, std::size_t>& p) {
-        return p.second == p.first + 1 || (Closed && n > 2 && p.first == 0 && p.second == n - 1);
+    return SweepPairs(SegmentBoxes, [&](std::size_t a, std::size_t b) {
+        return b != a + 1 && !(Closed && n > 2 && a == 0 && b == n - 1);
     });
-    return pairs;
 }
 
 TSizePos SegmentBox(const CubicSegment& s) {
