@@ -122,6 +122,47 @@ TEST_F(DesignResize, AHostFailureKeepsTheStonesDoneAndClosesTheFrame) {
     EXPECT_EQ(host.doc->HistoryCount(), 1u);
 }
 
+TEST_F(DesignResize, StonesWithoutSizeAreRefusedOrSkipped) {
+    // A catalog stone of no diameter gives no scale: refused before any step.
+    catalog::TOneSize none;
+    none.ID = 9;
+    none.SeriesID = 1;
+    none.D = 0.0;
+    host.Lib().AddSize(none);
+    catalog::TOneStone flat;
+    flat.ID = 41;
+    flat.SeriesID = 1;
+    flat.SizesID = 9;
+    flat.ColorsID = 1;
+    host.Lib().AddStone(flat);
+    host.Lib().SortCatalog();
+    const auto dot = host.PlaceStone(11, 5, 5);
+    dot->MutableState().label = L"QX-002903";
+    host.Select({dot});
+    host.Ready();
+    shapes::StoneFilter = test::StoneFilterOf({12});
+    StartEditTools({ResizeDesignOp}, 0.0);
+    ASSERT_EQ(host.messages.Shown().size(), 1u);
+    EXPECT_EQ(host.messages.Shown()[0].text, NoStonesInSelectionText);
+    EXPECT_EQ(host.doc->HistoryCount(), 0u);
+
+    // A stone shape of no width is left as it is; the others are snapped.
+    drawhost::CurveData line;
+    line.subPaths.push_back({{{{40, 0}}, {{40, 3}}}, {{}}, false});
+    const auto thin = host.Curve(line);
+    thin->MutableState().label = L"QX-000C01";
+    host.Select({stones[1].shape, thin});
+    host.Ready();
+    host.messages.Clear();
+    StartEditTools({ResizeDesignOp}, 0.0);
+    EXPECT_TRUE(host.messages.Shown().empty());
+    EXPECT_EQ(thin->State().label, L"QX-000C01");
+    EXPECT_EQ(thin->Bounds().Width(), 0.0);
+    EXPECT_EQ(stones[1].shape->State().label, L"QX-000C03");
+    EXPECT_NEAR(stones[1].shape->Bounds().Width(), 3.0, 1e-6);
+    host.ExpectFrameClosed();
+}
+
 // The index must give what a scan of the catalog list in order gives: the
 // first of the stones whose diameter is nearest.
 TEST(CatalogSizeIndex, AgreesWithAScanOfTheCatalogInListOrder) {
