@@ -44,6 +44,8 @@ void CenterLineOfSelection() {
             list.CollectDataFromSelection({}, 0, 0, 0, 0, {shapes::qxContourDuplicateOriginal}, 0, 0, 0, 0, nullptr, 0);
             return true;
         });
+        // Nothing read (the reader has said why): no empty undo step.
+        if (list.ShapeCount() == 0) return;
         shapes::HostFrameOptions options;
         options.anchorMode.reset();
         options.redraws = 1;

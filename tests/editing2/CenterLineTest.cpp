@@ -77,6 +77,15 @@ TEST_F(CenterLine, LettersGiveLinesInsideThemAndOpenCurvesNone) {
     host.ExpectFrameClosed();
 }
 
+TEST_F(CenterLine, NothingSelectedLeavesNoStep) {
+    host.Polygon({{10, 10}, {50, 10}, {50, 16}, {10, 16}});
+    kept = host.doc->AllShapes();
+    Trace({});
+    EXPECT_TRUE(Made().empty());
+    EXPECT_EQ(host.doc->HistoryCount(), 0u);
+    host.ExpectFrameClosed();
+}
+
 TEST_F(CenterLine, AFailureWhileWritingClosesTheFrame) {
     const auto bar = host.Polygon({{10, 10}, {50, 10}, {50, 16}, {10, 16}});
     kept = {bar};
