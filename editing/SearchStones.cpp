@@ -147,6 +147,7 @@ void ReplaceStones(int Mode) {
         return;
     }
     const int filterStone = shapes::StoneFilter.Stone.front().ID;
+    if (!shapes::ConnectHost().HasDocument) return;
     SetEditProgressText(ProcessingSelectionText);
     const shapes::TOneSelectedStoneArr stones = ReadWithoutUndoStep(shapes::GetSelectedStones);
     if (stones.empty()) return;
