@@ -8,6 +8,7 @@
 #include "editing/EditEntries.h"
 #include "editing/EditState.h"
 #include "editing/IntersectionSearch.h"
+#include "editing/SelectionToCurves.h"
 
 using namespace glimra;
 using namespace glimra::editing;
@@ -220,6 +221,22 @@ TEST_F(Intersections, NothingToSearchOrNothingFoundChangesNothing) {
         EXPECT_EQ(host.FullSnapshot(), before);
         EXPECT_EQ(host.doc->HistoryCount(), 0u);
     }
+}
+
+TEST_F(Intersections, ConversionTurnsTheTopLevelShapesIntoCurvesWithoutAGroup) {
+    const auto rect = Rectangle(0, 0, 10, 10);
+    const auto curve = FigureEight();
+    host.Select({});
+    host.Ready();
+    ConvertSelectionToCurves();  // nothing selected: nothing happens
+    EXPECT_EQ(rect->State().kind, hostapi::ShapeRectangle);
+    host.Select({rect, curve});
+    const drawhost::CurveData before = *curve->State().outline;
+    ConvertSelectionToCurves();
+    EXPECT_EQ(rect->State().kind, hostapi::ShapeCurve);
+    EXPECT_EQ(curve->State().outline->subPaths.size(), before.subPaths.size());  // a curve stays as it is
+    EXPECT_TRUE(host.app->Diagnostics().groups.empty());
+    EXPECT_EQ(host.doc->Unit(), hostapi::UnitInch);
 }
 
 TEST_F(Intersections, HostFailuresInTheSearchKeepTheDocument) {
