@@ -16,6 +16,7 @@
 #include "drawhost/Shape.h"
 #include "editing/CatalogSizeIndex.h"
 #include "editing/CrossingSearchPlan.h"
+#include "editing/DesignResize.h"
 #include "editing/IntersectionSearch.h"
 #include "editing/SearchStones.h"
 #include "editing/StoneSearchRules.h"
@@ -23,6 +24,7 @@
 #include "hostapi/HostApi.h"
 #include "shapes/DocumentStones.h"
 #include "shapes/HostConnection.h"
+#include "shapes/StoneFilter.h"
 #include "shapes/StoneName.h"
 
 using namespace glimra;
@@ -287,6 +289,34 @@ void BM_SnapStonesToCatalogSizes(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_SnapStonesToCatalogSizes)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+
+// "Resize design" on n selected stones on the stand-in host; the floor is
+// reading the selected stones, which the command starts with.
+void BM_ResizeDesignOnTheHost(benchmark::State& state) {
+    CatalogScope catalogScope(GridCatalog(2, 10, 10));
+    const int n = static_cast<int>(state.range(0));
+    StoneDocument document(n, catalog::GlimraLib->StonesCount());
+    drawhost::ShapeList all = document.shapes[0];
+    all.insert(all.end(), document.shapes[1].begin(), document.shapes[1].end());
+    const double d = catalog::GlimraLib->GetSizeByStoneID(10).D;  // the largest size of the first colour
+    shapes::StoneFilter.Stone.assign(1, {10, d, d / 2, 0});
+    shapes::StoneFilter.Count = 1;
+    double resizing = 0, reading = 0;
+    for (auto _ : state) {
+        document.doc->SetSelection(all);
+        auto start = std::chrono::steady_clock::now();
+        editing::ResizeDesign();
+        auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(shapes::GetSelectedStones());
+        auto end = std::chrono::steady_clock::now();
+        resizing += std::chrono::duration<double>(middle - start).count();
+        reading += std::chrono::duration<double>(end - middle).count();
+        document.doc->ClearHistory();
+    }
+    state.counters["ratio_to_reading"] = resizing / reading;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ResizeDesignOnTheHost)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 
 }  // namespace
 
