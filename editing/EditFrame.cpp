@@ -14,6 +14,14 @@ shapes::HostFrameOptions EditFrame(bool AnchorCentre) {
     return options;
 }
 
+shapes::THostStatus ConnectHostStatus() {
+    try {
+        return shapes::ConnectHost();
+    } catch (...) {
+        return shapes::THostStatus{};
+    }
+}
+
 hostapi::IVGDocumentPtr EditDocument() {
     if (!shapes::HostApplication) throw hostapi::HostError("Not connected to the host");
     hostapi::IVGDocumentPtr document = shapes::HostApplication->CurrentDocumentGet();

@@ -3,11 +3,15 @@
 // redraw suspended, the window redrawn and the user's unit (and anchor
 // mode) put back after the group has closed.
 #include "hostapi/HostTypes.h"
+#include "shapes/HostConnection.h"
 #include "shapes/HostFrame.h"
 
 namespace glimra::editing {
 
 shapes::HostFrameOptions EditFrame(bool AnchorCentre);
+
+// ConnectHost, with a failing host read as "nothing connected".
+shapes::THostStatus ConnectHostStatus();
 
 // The host's current document; raises when there is none.
 hostapi::IVGDocumentPtr EditDocument();

@@ -77,12 +77,7 @@ void ReplaceShapesWithStones() {
 }
 
 void SetMasterShape() {
-    shapes::THostStatus status;
-    try {
-        status = shapes::ConnectHost();
-    } catch (...) {
-        status = shapes::THostStatus{};
-    }
+    const shapes::THostStatus status = ConnectHostStatus();
     if (status.SelectedCount != 1) {
         Warn(SelectOneShapeText);
         return;
@@ -95,12 +90,7 @@ void SetMasterShape() {
 }
 
 void ReplaceWithMasterShape() {
-    shapes::THostStatus status;
-    try {
-        status = shapes::ConnectHost();
-    } catch (...) {
-        status = shapes::THostStatus{};
-    }
+    const shapes::THostStatus status = ConnectHostStatus();
     if (!status.HasSelection) {
         Warn(SelectShapesToReplaceText);
         return;

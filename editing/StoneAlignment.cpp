@@ -277,12 +277,7 @@ void ChangeChainLineEnd(std::vector<ChainStone>& chain) {
 }  // namespace
 
 void AlignStonesOnCurve(bool Distribute, bool BetweenNodes) {
-    shapes::THostStatus status;
-    try {
-        status = shapes::ConnectHost();
-    } catch (...) {
-        status = shapes::THostStatus{};
-    }
+    const shapes::THostStatus status = ConnectHostStatus();
     if (!status.HasSelection) {
         if (shapes::HostApplication) Skipping([] { shapes::HostApplication->SuspendRedrawSet(hostapi::HostFalse); });
         Warn(shapes::SelectShapesText);

@@ -2,14 +2,13 @@
 // number of stone shapes in the host (what any of them must at least do).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
 
+#include "bench/commands/CommandMeasure.h"
 #include "catalog/GlimraLib.h"
 #include "drawhost/Application.h"
 #include "drawhost/Document.h"
@@ -30,7 +29,7 @@ using namespace glimra;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 struct Centre {
     double x, y;
@@ -38,7 +37,7 @@ struct Centre {
 
 struct BenchHost {
     BenchHost()
-        : lib(test::MakeTestCatalog({{7, 2.0, 0xFF}})),
+        : lib(bench::BenchCatalog()),
           app(drawhost::Application::Create()),
           registration(app->RegisterAs(build::HostClassId)),
           scope(messages) {
@@ -177,11 +176,4 @@ BENCHMARK(BM_AlignOnCurve)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillis
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return glimra::bench::RunBenchmarksOffscreen(argc, argv); }
