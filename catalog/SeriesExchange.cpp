@@ -80,7 +80,8 @@ std::string UniqueSeriesName(const TGlimraLib& lib, const std::string& name) {
         if (series.Name == name) ++same;
     if (same == 0) return name;
     // The suffix is what tells the names apart: a long name gives way to it.
-    const std::string suffix = "_" + std::to_string(same);
+    std::string suffix = "_";
+    suffix += std::to_string(same);
     return name.substr(0, std::min(name.size(), ShortTextMaxLength - suffix.size())) + suffix;
 }
 
