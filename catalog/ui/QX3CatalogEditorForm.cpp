@@ -133,8 +133,10 @@ TQX3CatalogEditorFm::TQX3CatalogEditorFm(QWidget* parent)
     ui->FSizes->setModel(sizesModel_);
     ui->FColors->setModel(colorsModel_);
     ui->FStones->setModel(stonesModel_);
-    ui->FSeries->setColumnWidth(0, 120);
+    ui->FSeries->setColumnWidth(0, 110);
     ui->FSizes->setColumnWidth(0, 100);
+    for (QTreeView* list : {ui->FSeries, ui->FSizes, ui->FColors, ui->FStones})
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (QTreeView* list : {ui->FColors, ui->FStones}) list->setIconSize(QSize(SwatchSize, SwatchSize));
 
     ui->HSVImage->setPixmap(ColorChart(ui->HSVImage->width(), ui->HSVImage->height()));
@@ -148,7 +150,9 @@ TQX3CatalogEditorFm::TQX3CatalogEditorFm(QWidget* parent)
         52);
     BindControls();
 
-    // The window conventions: tool window on top, scaled, key preview.
+    // The client area keeps its size below the menu bar; then the window
+    // conventions: tool window on top, scaled, key preview.
+    adjustSize();
     ApplyWindowConventions();
 }
 

@@ -17,6 +17,8 @@
 
 namespace glimra::test {
 
+using Bytes = std::vector<std::uint8_t>;
+
 class EditorTest : public CatalogDriveTest {
 protected:
     void SetUp() override {
