@@ -17,6 +17,7 @@
 #include "catalog/ui/OwnerDataListModel.h"
 #include "controls/VortaSpinEdit.h"
 #include "platform/Ansi.h"
+#include "platform/FlagScope.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
 #include "platform/ui/EventGuard.h"
@@ -100,16 +101,7 @@ private:
     int& counter_;
 };
 
-class UpdatingScope {
-public:
-    explicit UpdatingScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~UpdatingScope() { flag_ = false; }
-    UpdatingScope(const UpdatingScope&) = delete;
-    UpdatingScope& operator=(const UpdatingScope&) = delete;
-
-private:
-    bool& flag_;
-};
+using UpdatingScope = platform::FlagScope;
 
 }  // namespace
 
@@ -219,13 +211,13 @@ void TQX3CatalogEditorFm::BindControls() {
     OnClick(ui->SSeriesAdd, this, [this] { SSeriesAddClick(); });
     OnClick(ui->SSeriesRem, this, [this] { SSeriesRemClick(); });
     OnClick(ui->SSizeAdd, this, [this] { SSizeAddClick(); });
-    OnClick(ui->SSizeRem, this, [this] { SSizeRemClick(); });
-    OnClick(ui->SSizeUp, this, [this] { MoveSize(-1); });
-    OnClick(ui->SSizeDn, this, [this] { MoveSize(1); });
+    OnClick(ui->SSizeRem, this, [this] { RemoveSizesOrColors(true); });
+    OnClick(ui->SSizeUp, this, [this] { MoveSizeOrColor(true, -1); });
+    OnClick(ui->SSizeDn, this, [this] { MoveSizeOrColor(true, 1); });
     OnClick(ui->SColorAdd, this, [this] { SColorAddClick(); });
-    OnClick(ui->SColorRem, this, [this] { SColorRemClick(); });
-    OnClick(ui->SColorUp, this, [this] { MoveColor(-1); });
-    OnClick(ui->SColorDn, this, [this] { MoveColor(1); });
+    OnClick(ui->SColorRem, this, [this] { RemoveSizesOrColors(false); });
+    OnClick(ui->SColorUp, this, [this] { MoveSizeOrColor(false, -1); });
+    OnClick(ui->SColorDn, this, [this] { MoveSizeOrColor(false, 1); });
     OnClick(ui->SStoneAdd, this, [this] { SStoneAddClick(); });
     OnClick(ui->SStoneRem, this, [this] { SStoneRemClick(); });
     OnClick(ui->ESetSeriesShape, this, [this] { ESetSeriesShapeClick(); });
@@ -677,28 +669,24 @@ void TQX3CatalogEditorFm::SStoneAddClick() {
     SelectRow(ui->FStones, static_cast<int>(FStonesList.size()) - 1);
 }
 
-void TQX3CatalogEditorFm::SSizeRemClick() {
-    if (EditorUpdating || !EditorEnabledSeries() || FSizesListSelectedCount < 1) return;
-    const int first = selectedSizeRows_.front();
-    for (const TLI& row : FSizesListSelected) GlimraLib->RemoveSize(GlimraLib->SizePositionByID(row.ID));
-    RefreshSizesList();
-    ResetList(ui->FSizes);
+void TQX3CatalogEditorFm::RemoveSizesOrColors(bool sizes) {
+    const TLIArr removed = sizes ? FSizesListSelected : FColorsListSelected;
+    if (EditorUpdating || !EditorEnabledSeries() || removed.empty()) return;
+    QTreeView* list = sizes ? ui->FSizes : ui->FColors;
+    const int first = (sizes ? selectedSizeRows_ : selectedColorRows_).front();
+    // Positions shift with each removal; the order tables follow them.
+    for (const TLI& row : removed) {
+        if (sizes) GlimraLib->RemoveSize(GlimraLib->SizePositionByID(row.ID));
+        else GlimraLib->RemoveColor(GlimraLib->ColorPositionByID(row.ID));
+    }
+    if (sizes) RefreshSizesList();
+    else RefreshColorsList();
+    ResetList(list);
     RefreshStonesList();
     ResetList(ui->FStones);
-    if (FSizesList.empty()) ReselectSeries();
-    else SelectRow(ui->FSizes, std::min(first, static_cast<int>(FSizesList.size()) - 1));
-}
-
-void TQX3CatalogEditorFm::SColorRemClick() {
-    if (EditorUpdating || !EditorEnabledSeries() || FColorsListSelectedCount < 1) return;
-    const int first = selectedColorRows_.front();
-    for (const TLI& row : FColorsListSelected) GlimraLib->RemoveColor(GlimraLib->ColorPositionByID(row.ID));
-    RefreshColorsList();
-    ResetList(ui->FColors);
-    RefreshStonesList();
-    ResetList(ui->FStones);
-    if (FColorsList.empty()) ReselectSeries();
-    else SelectRow(ui->FColors, std::min(first, static_cast<int>(FColorsList.size()) - 1));
+    const int left = list->model()->rowCount();
+    if (left == 0) ReselectSeries();
+    else SelectRow(list, std::min(first, left - 1));
 }
 
 void TQX3CatalogEditorFm::SStoneRemClick() {
@@ -712,37 +700,34 @@ void TQX3CatalogEditorFm::SStoneRemClick() {
     CollectSelectedStoneRows();
 }
 
-void TQX3CatalogEditorFm::MoveSize(int step) {
-    if (EditorUpdating || FSeriesListSelectedCount != 1 || selectedSizeRows_.empty()) return;
-    if (step > 0 && !ui->SSizeDn->isEnabled()) return;
-    const int row = selectedSizeRows_.front();
+void TQX3CatalogEditorFm::MoveSizeOrColor(bool sizes, int step) {
+    const std::vector<int>& selected = sizes ? selectedSizeRows_ : selectedColorRows_;
+    if (EditorUpdating || FSeriesListSelectedCount != 1 || selected.empty()) return;
+    if (sizes && step > 0 && !ui->SSizeDn->isEnabled()) return;
+    const TLIArr& rows = sizes ? FSizesList : FColorsList;
+    const int row = selected.front();
     const int other = row + step;
-    if (other < 0 || other >= static_cast<int>(FSizesList.size())) return;
-    const int a = GlimraLib->SizePositionByID(FSizesList[static_cast<std::size_t>(row)].ID);
-    const int b = GlimraLib->SizePositionByID(FSizesList[static_cast<std::size_t>(other)].ID);
-    const TOneSize first = GlimraLib->GetSize(a), second = GlimraLib->GetSize(b);
-    GlimraLib->SetSize(a, second);
-    GlimraLib->SetSize(b, first);
-    GlimraLib->SortFSizesList();
-    RefreshSizesList();
-    SelectRow(ui->FSizes, row, false);
-    SelectRow(ui->FSizes, other, true);
-}
-
-void TQX3CatalogEditorFm::MoveColor(int step) {
-    if (EditorUpdating || FSeriesListSelectedCount != 1 || selectedColorRows_.empty()) return;
-    const int row = selectedColorRows_.front();
-    const int other = row + step;
-    if (other < 0 || other >= static_cast<int>(FColorsList.size())) return;
-    const int a = GlimraLib->ColorPositionByID(FColorsList[static_cast<std::size_t>(row)].ID);
-    const int b = GlimraLib->ColorPositionByID(FColorsList[static_cast<std::size_t>(other)].ID);
-    const TOneColor first = GlimraLib->GetColor(a), second = GlimraLib->GetColor(b);
-    GlimraLib->SetColor(a, second);
-    GlimraLib->SetColor(b, first);
-    GlimraLib->SortFColorsList();
-    RefreshColorsList();
-    SelectRow(ui->FColors, row, false);
-    SelectRow(ui->FColors, other, true);
+    if (other < 0 || other >= static_cast<int>(rows.size())) return;
+    const int a = rows[static_cast<std::size_t>(row)].ID, b = rows[static_cast<std::size_t>(other)].ID;
+    // The two records exchange their places in the catalog order.
+    if (sizes) {
+        const int pa = GlimraLib->SizePositionByID(a), pb = GlimraLib->SizePositionByID(b);
+        const TOneSize first = GlimraLib->GetSize(pa);
+        GlimraLib->SetSize(pa, GlimraLib->GetSize(pb));
+        GlimraLib->SetSize(pb, first);
+        GlimraLib->SortFSizesList();
+        RefreshSizesList();
+    } else {
+        const int pa = GlimraLib->ColorPositionByID(a), pb = GlimraLib->ColorPositionByID(b);
+        const TOneColor first = GlimraLib->GetColor(pa);
+        GlimraLib->SetColor(pa, GlimraLib->GetColor(pb));
+        GlimraLib->SetColor(pb, first);
+        GlimraLib->SortFColorsList();
+        RefreshColorsList();
+    }
+    QTreeView* list = sizes ? ui->FSizes : ui->FColors;
+    SelectRow(list, row, false);
+    SelectRow(list, other, true);
 }
 
 // ---- the modal run ----

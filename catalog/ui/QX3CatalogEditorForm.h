@@ -127,11 +127,12 @@ private:
     void SSizeAddClick();
     void SColorAddClick();
     void SStoneAddClick();
-    void SSizeRemClick();
-    void SColorRemClick();
+    // SSizeRem / SColorRem: the selected rows with their stones.
+    void RemoveSizesOrColors(bool sizes);
     void SStoneRemClick();
-    void MoveSize(int step);
-    void MoveColor(int step);
+    // SSizeUp, SSizeDn / SColorUp, SColorDn: the first selected row and its
+    // neighbour exchange their places.
+    void MoveSizeOrColor(bool sizes, int step);
 
     // Menu (CatalogEditorMenu.cpp).
     void ExportSeries1Click();
