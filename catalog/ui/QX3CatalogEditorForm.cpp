@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "catalog/GlimraLib.h"
+#include "catalog/MissingStones.h"
 #include "catalog/ui/OwnerDataListModel.h"
 #include "controls/VortaSpinEdit.h"
 #include "platform/Ansi.h"
@@ -645,24 +645,12 @@ void TQX3CatalogEditorFm::SColorAddClick() {
 }
 
 void TQX3CatalogEditorFm::SStoneAddClick() {
-    std::set<std::tuple<int, int, int>> existing;
-    for (const TOneStone& stone : GlimraLib->StonesList()) existing.insert({stone.SeriesID, stone.SizesID, stone.ColorsID});
-    for (const TLI& series : FSeriesListSelected) {
-        if (series.ID == FactorySeriesID) continue;  // its stones come from the factory
-        for (const TLI& size : FSizesListSelected)
-            for (const TLI& color : FColorsListSelected) {
-                if (!existing.insert({series.ID, size.ID, color.ID}).second) continue;
-                TOneStone stone;
-                stone.ID = GlimraLib->StonesListMaxID() + 1;
-                stone.ShowInCatalog = true;
-                stone.ShowInFavorite = false;
-                stone.SeriesID = series.ID;
-                stone.SizesID = size.ID;
-                stone.ColorsID = color.ID;
-                stone.Price = 0;
-                GlimraLib->AddStone(stone);
-            }
-    }
+    std::vector<int> series, sizes, colors;
+    for (const TLI& row : FSeriesListSelected)
+        if (row.ID != FactorySeriesID) series.push_back(row.ID);  // its stones come from the factory
+    for (const TLI& row : FSizesListSelected) sizes.push_back(row.ID);
+    for (const TLI& row : FColorsListSelected) colors.push_back(row.ID);
+    AddMissingStones(*GlimraLib, series, sizes, colors);
     GlimraLib->SortFStonesList();
     RefreshStonesList();
     ResetList(ui->FStones);
