@@ -74,6 +74,16 @@ void StoreCarriedImage(const ExchangeColor& entry) {
     if (!fs::copy_file(staged, target, fs::copy_options::none, error) && error) fs::remove(target, error);
 }
 
+// A size or colour of the file takes its new ID and the new series;
+// returns the new ID.
+template <class Record>
+int JoinSeries(Record& record, int newID, int seriesID) {
+    record.ID = newID;
+    record.SeriesID = seriesID;
+    record.NewIndex = -1;
+    return newID;
+}
+
 std::string UniqueSeriesName(const TGlimraLib& lib, const std::string& name) {
     int same = 0;
     for (const TOneSeries& series : lib.SeriesList())
@@ -144,22 +154,16 @@ void MergeSeriesAsNew(TGlimraLib& lib, const SeriesExchangeContent& content) {
     std::map<int, int> newSizeIDs;
     for (TOneSize size : content.Sizes) {
         const int fileID = size.ID;
-        size.ID = lib.SizesListMaxID() + 1;
-        size.SeriesID = newSeriesID;
-        size.NewIndex = -1;
+        newSizeIDs[fileID] = JoinSeries(size, lib.SizesListMaxID() + 1, newSeriesID);
         lib.AddSize(size);
-        newSizeIDs[fileID] = size.ID;
     }
     std::map<int, int> newColorIDs;
     for (const ExchangeColor& entry : content.Colors) {
         StoreCarriedImage(entry);
         TOneColor color = entry.Color;
         const int fileID = color.ID;
-        color.ID = lib.ColorsListMaxID() + 1;
-        color.SeriesID = newSeriesID;
-        color.NewIndex = -1;
+        newColorIDs[fileID] = JoinSeries(color, lib.ColorsListMaxID() + 1, newSeriesID);
         lib.AddColor(color);
-        newColorIDs[fileID] = color.ID;
     }
     for (TOneStone stone : content.Stones) {
         const auto size = newSizeIDs.find(stone.SizesID);

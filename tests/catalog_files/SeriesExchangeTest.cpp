@@ -235,6 +235,10 @@ TEST_F(SeriesExchange, ExistingImageFilesAreNeverReplaced) {
 TEST_F(SeriesExchange, StonesAreMappedByTheirOwnColourAndSizeIds) {
     SeriesExchangeContent content = CollectSeries(*lib, AddPearlSeries(*lib));
     for (TOneStone& stone : content.Stones) stone.ID = 42;
+    // The file's sizes carry the IDs the import gives, the other way round:
+    // only the file's own IDs connect the right records.
+    std::swap(content.Sizes[0].ID, content.Sizes[1].ID);
+    for (TOneStone& stone : content.Stones) stone.SizesID = stone.SizesID == 3 ? 4 : 3;
     TOneStone orphan = content.Stones[0];
     orphan.ColorsID = 999;  // no colour of the file
     content.Stones.push_back(orphan);
