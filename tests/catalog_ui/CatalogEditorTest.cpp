@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "EditorFixture.h"
@@ -170,6 +171,23 @@ TEST_F(CatalogEditor, ColourEditsStoreNameHexColourAndChosenPicture) {
     EXPECT_EQ("gone.jpg", Lib().GetColorByID(5).JPGName);
 }
 
+TEST_F(CatalogEditor, ColourChartGivesTheColourUnderTheMouse) {
+    SelectPearl();
+    Select(ui().FColors, {0});
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(ui().HSVImage, &press);
+    EXPECT_EQ("0000FF", ui().EColorHex->text().toStdString());  // pure red, blue first
+    EXPECT_EQ(0x0000FF, Lib().GetColorByID(4).Color);
+
+    // Without one colour row the chart gives nothing.
+    Select(ui().FColors, {0, 1});
+    QMouseEvent again(QEvent::MouseButtonPress, QPointF(239, 89), QPointF(239, 89), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(ui().HSVImage, &again);
+    EXPECT_EQ(0x0000FF, Lib().GetColorByID(4).Color);
+}
+
 TEST_F(CatalogEditor, SeriesAreAddedRenamedTypedAndRemovedWithTheirRecords) {
     ui().SSeriesAdd->click();
     ASSERT_EQ(3u, editor->FSeriesList.size());
@@ -219,6 +237,17 @@ TEST_F(EditorRun, SaveAndCloseStoresTheChanges) {
     // After a reload the lists show what was saved.
     OpenEditor();
     EXPECT_EQ((Strings{"Crystal", "Pearl white"}), Captions(editor->FSeriesList));
+}
+
+TEST_F(EditorRun, AFailedSaveReachesTheCallerAndKeepsTheChanges) {
+    std::filesystem::create_directories(Native(catalog::SeriesCatFileName).concat(".new"));  // blocks the write
+    EXPECT_THROW(RunAndThen([](catalog::TQX3CatalogEditorFm& e) {
+                     RenamePearl(e, "Unsaved");
+                     e.ui->SSaveAndClose->click();
+                 }),
+                 catalog::CatalogFileError);
+    EXPECT_EQ("Unsaved", Lib().GetSeries(1).Name);
+    EXPECT_EQ("Pearl", LoadCatalog()->GetSeries(1).Name);
 }
 
 TEST_F(EditorRun, EveryOtherWayOutDropsTheChanges) {

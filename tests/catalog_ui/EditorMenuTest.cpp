@@ -52,6 +52,13 @@ TEST_F(EditorMenu, ExportSeriesAsksForAFileAndWritesTheSelectedSeries) {
     editor->ExportSeries1->trigger();
     EXPECT_TRUE(fs::exists(outside / "again.QXC"));
 
+    messages.QueueFileName((outside / "no folder" / "x.qxc").string());
+    editor->ExportSeries1->trigger();
+    ASSERT_EQ(1u, messages.Shown().size());
+    EXPECT_EQ(0u, messages.Shown()[0].text.rfind("ERROR saving series file!", 0));
+    EXPECT_FALSE(fs::exists(outside / "no folder"));
+
+    messages.Clear();
     Select(ui().FSeries, {});
     editor->ExportSeries1->trigger();
     ASSERT_EQ(1u, messages.Shown().size());
