@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTreeView>
 #include <algorithm>
 #include <map>
@@ -146,6 +147,7 @@ TQX3CatalogEditorFm::TQX3CatalogEditorFm(QWidget* parent)
     // conventions: tool window on top, scaled, key preview.
     adjustSize();
     ApplyWindowConventions();
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 TQX3CatalogEditorFm::~TQX3CatalogEditorFm() {
