@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "bench/drawhost_undo/StoneWriter.h"
 #include "drawhost/Application.h"
 #include "drawhost/SvgWriter.h"
 #include "drawhost/app/DocumentPainter.h"
@@ -18,24 +19,11 @@ namespace {
 using namespace glimra;
 using namespace glimra::hostapi;
 
-// Count round stones of diameter 2 in rows of 200, 2.5 apart, as the stone
-// writer makes them: four cubics, filled, no outline.
+// Count round stones of diameter 2 in rows of 200, 2.5 apart.
 std::shared_ptr<drawhost::Document> Stones(const std::shared_ptr<drawhost::Application>& app, int count) {
     auto document = app->NewDocument();
     IVGColorPtr colour = app->NewRGBColour(200, 30, 60);
-    for (int i = 0; i < count; ++i) {
-        const double x = 10 + (i % 200) * 2.5, y = 10 + (i / 200) * 2.5, r = 1.0, k = 0.5523 * r;
-        IVGCurvePtr curve = app->NewCurveObject(document);
-        IVGSubPathPtr path = curve->NewSubPathAt(x + r, y);
-        path->BezierTo(x, y + r, x + r, y + k, x + k, y + r, 0);
-        path->BezierTo(x - r, y, x - k, y + r, x - r, y + k, 0);
-        path->BezierTo(x, y - r, x - r, y - k, x - k, y - r, 0);
-        path->BezierTo(x + r, y, x + k, y - r, x + r, y - k, 0);
-        IVGShapePtr stone = document->CurrentLayerGet()->NewCurveShape(curve);
-        stone->LabelSet(L"QX-00A103");
-        stone->FillObjectGet()->SolidPaint(colour);
-        stone->OutlineObjectGet()->NoLine();
-    }
+    for (int i = 0; i < count; ++i) bench::WriteStone(app, document, colour, 10 + (i % 200) * 2.5, 10 + (i / 200) * 2.5);
     return document;
 }
 
