@@ -676,6 +676,9 @@ private:
             CurveData outline;
             int kind = ShapeCurve;
             if (!BasicOutline(shape, LocalName(shape), placed, outline, kind)) continue;
+            // Each element a clip path clips makes its shapes again.
+            if (++clipShapes_ > MaxClipShapes)
+                Fail("its clip paths draw more than " + std::to_string(MaxClipShapes) + " shapes");
             TransformCurve(outline, placed.toDocument);
             if (!Finite(outline)) continue;
             for (SubPathData& path : outline.subPaths) area->subPaths.push_back(std::move(path));
@@ -952,6 +955,8 @@ private:
     int cloned_ = 0;
     mutable int depth_ = 0;
     mutable int clipDepth_ = 0;
+    mutable int clipShapes_ = 0;
+    static constexpr int MaxClipShapes = 1000000;
     static constexpr int MaxCloned = 100000;
     static constexpr int MaxDepth = 256;
     static constexpr double MinPageMm = 1e-3;

@@ -41,6 +41,10 @@ TEST(SvgRefusal, HostileFilesAreRefusedNamingTheReason) {
         {Page("<g transform='scale(1e300)'><rect width='1e300' height='1'/></g>"), "out of range"},
         {Page("<polygon points='0,0 1e308,0 0,1e308' transform='scale(10)'/>"), "out of range in <polygon>"},
         {Page("<rect width='1' height='1' stroke-width='1e300' transform='scale(1e10)'/>"), "out of range"},
+        // One clip path of many shapes, used by many elements.
+        {Page("<clipPath id='c'>" + Repeated("<rect width='1' height='1'/>", 2000) + "</clipPath>" +
+              Repeated("<rect width='1' height='1' clip-path='url(#c)'/>", 600)),
+         "clip paths draw more than"},
         {"<svg width='1e-20mm' height='10mm'/>", "page size is out of range"},
         {"<svg width='1e300in' height='10mm'/>", "page size is out of range"},
     };
