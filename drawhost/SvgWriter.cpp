@@ -19,6 +19,12 @@ using namespace hostapi;
 
 namespace {
 
+bool Finite(const Geom::Affine& affine) {
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(affine[i])) return false;
+    return true;
+}
+
 class SvgWriter {
 public:
     explicit SvgWriter(const Document& document)
@@ -223,8 +229,31 @@ private:
                name.rfind("sodipodi:", 0) == 0;
     }
 
+    // A shape the model writes as a path, in the user units of the element
+    // it replaces (Frame maps them to the document): what counts in those
+    // units (clip paths, gradients, patterns) keeps its place, and so does
+    // the element's own transform.
+    pugi::xml_node FreshInUnits(const Shape& shape, const Geom::Affine& frame) {
+        const Geom::Affine page = toSvg_;
+        const double units = unitsPerMm_;
+        toSvg_ = frame.inverse();
+        unitsPerMm_ = std::sqrt(std::fabs(toSvg_.det()));
+        WriteShape(scratch_, shape);
+        toSvg_ = page;
+        unitsPerMm_ = units;
+        return scratch_.last_child();
+    }
+
+    static bool WrittenAsPath(const Shape& shape) {
+        const int kind = shape.State().kind;
+        return !shape.IsGroupLike() && shape.ClipContents().empty() && kind != ShapeText && kind != ShapeBitmap;
+    }
+
     pugi::xml_node Replace(pugi::xml_node old, const Shape& shape, const Geom::Affine& outer) {
-        pugi::xml_node node = Fresh(shape, outer);
+        const SourceLink* own = shape.Source().get();
+        const bool ownUnits = own && !own->whole && WrittenAsPath(shape) && !own->inner.isSingular(1e-12) &&
+                              Finite(own->inner.inverse());
+        pugi::xml_node node = ownUnits ? FreshInUnits(shape, own->inner) : Fresh(shape, outer);
         // What the model does not hold stays with the shape; so does its
         // paint (a gradient, a class's colours) while nothing changed it.
         const SourceLink* link = shape.Source().get();
@@ -240,7 +269,11 @@ private:
             const std::string name = attribute.name();
             // A clip path counts in the element's own units, which the
             // written element keeps only when it had no transform.
-            const bool misplaced = name == "clip-path" && old.attribute("transform");
+            if (ownUnits && name == "transform") {
+                node.append_attribute("transform") = attribute.value();
+                continue;
+            }
+            const bool misplaced = name == "clip-path" && old.attribute("transform") && !ownUnits;
             const bool modelled = misplaced || (Modelled(name) && !(paintKept && svg::PaintProperty(name)));
             if (!modelled && !node.attribute(attribute.name())) node.append_attribute(attribute.name()) = attribute.value();
         }
@@ -397,20 +430,20 @@ private:
         path.append_attribute("style") = StyleCss(state.style, true).c_str();
     }
 
-    // Fill and outline as CSS declarations, in page millimetres.
-    static std::string StyleCss(const ShapeStyle& style, bool withStroke) {
+    // Fill and outline as CSS declarations, lengths in the units written.
+    std::string StyleCss(const ShapeStyle& style, bool withStroke) const {
         std::string css = "fill:" + (style.filled ? svg::FormatColour(style.fill) : std::string("none"));
         if (style.evenOdd) css += ";fill-rule:evenodd";
         if (style.fillOpacity != 1.0) css += ";fill-opacity:" + svg::FormatNumber(style.fillOpacity);
         if (style.opacity != 1.0) css += ";opacity:" + svg::FormatNumber(style.opacity);
         if (!withStroke) return css + ";stroke:none";
         css += ";stroke:" + (style.outlined ? svg::FormatColour(style.outline) : std::string("none"));
-        css += ";stroke-width:" + svg::FormatNumber(style.outlineWidth);
+        css += ";stroke-width:" + svg::FormatNumber(style.outlineWidth * unitsPerMm_);
         if (style.outlineOpacity != 1.0) css += ";stroke-opacity:" + svg::FormatNumber(style.outlineOpacity);
         if (!style.dashes.empty()) {
             css += ";stroke-dasharray:";
             for (std::size_t i = 0; i < style.dashes.size(); ++i)
-                css += (i ? "," : "") + svg::FormatNumber(style.dashes[i]);
+                css += (i ? "," : "") + svg::FormatNumber(style.dashes[i] * unitsPerMm_);
         }
         return css;
     }
@@ -420,6 +453,7 @@ private:
     pugi::xml_node defs_;
     pugi::xml_node root_;
     pugi::xml_node scratch_;  // where new elements are made before they are placed
+    double unitsPerMm_ = 1.0;  // of the units written
     std::unordered_map<pugi::xml_node_struct*, pugi::xml_node> copies_;
     std::unordered_set<pugi::xml_node_struct*> claimed_;
     int count_ = 0;

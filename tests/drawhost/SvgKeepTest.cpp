@@ -120,5 +120,35 @@ TEST(SvgKeep, ClonesChangedInsideAreWrittenWholeAndTheirOriginalsStay) {
     EXPECT_EQ(reopened->SearchShapesGet()->SearchAll(L"b", 0, -1, L"")->CountGet(), 1);
 }
 
+// A moved shape is written in its element's own units, so its clip path
+// and its transform stay as they were.
+TEST(SvgKeep, MovedShapesKeepTheirClipPathAndTransform) {
+    auto app = Application::Create();
+    auto document = app->NewDocument();
+    ReadSvgText("<svg width='100mm' height='100mm' viewBox='0 0 100 100'>"
+                "<clipPath id='c'><rect width='50' height='50'/></clipPath>"
+                "<rect id='plain' width='40' height='40' clip-path='url(#c)'/>"
+                "<rect id='turned' width='40' height='40' clip-path='url(#c)' transform='translate(5,5)'/></svg>",
+                *document);
+    EXPECT_EQ(AsModelShape(Named(*document, L"plain"))->State().clips.size(), 1u);
+    Named(*document, L"plain")->MoveBy(1, 0);
+    Named(*document, L"turned")->MoveBy(1, 0);
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(Saved(*document).c_str()));
+    auto byId = [&](const char* id) {
+        return xml.find_node([id](pugi::xml_node n) { return std::string(n.attribute("id").value()) == id; });
+    };
+    EXPECT_STREQ(byId("plain").attribute("clip-path").value(), "url(#c)");
+    EXPECT_STREQ(byId("turned").attribute("clip-path").value(), "url(#c)");
+    EXPECT_STREQ(byId("turned").attribute("transform").value(), "translate(5,5)");
+    // In its own units: moved by one, from its corner at the origin.
+    EXPECT_EQ(std::string(byId("turned").attribute("d").value()).rfind("M1,", 0), 0u) << byId("turned").attribute("d").value();
+    EXPECT_TRUE(byId("c"));
+    auto reopened = app->NewDocument();
+    ReadSvgText(Saved(*document), *reopened);
+    EXPECT_NEAR(Named(*reopened, L"turned")->BoundsLeftGet(), 6, 1e-9);
+    EXPECT_NEAR(Named(*reopened, L"plain")->BoundsLeftGet(), 1, 1e-9);
+}
+
 }  // namespace
 }  // namespace glimra::drawhost::test
