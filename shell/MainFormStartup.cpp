@@ -105,7 +105,7 @@ void TQX3MainFm::SetupStoneList(QTreeView* view, StoneListModel* model) {
     view->setIconSize(QSize(12, 12));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->header()->setStretchLastSection(true);
-    view->header()->resizeSection(0, 180);
+    view->header()->resizeSection(0, 180 * platform::GetFormScaleFactor() / 100);
 }
 
 void TQX3MainFm::FormCreate() {

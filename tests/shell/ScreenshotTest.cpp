@@ -34,7 +34,10 @@ TEST_F(ScreenshotTest, MainWindowInBothArrangementsScalesAndUnits) {
     const Case cases[] = {{"main_horizontal_100_mm", 100, 1, 0, 0},
                           {"main_vertical_100_inch", 100, 0, 1, 1},
                           {"main_horizontal_150_mm_fill", 150, 1, 0, 1},
-                          {"main_vertical_150_inch", 150, 0, 1, 0}};
+                          {"main_vertical_150_inch", 150, 0, 1, 0},
+                          {"main_edit_page", 100, 1, 0, 2},
+                          {"main_search_page", 100, 1, 0, 3},
+                          {"main_tools_page", 100, 1, 0, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::WriteIniInteger(platform::ConfIniFileName, "Window", "FormScaleFactor", c.scale);
