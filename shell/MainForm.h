@@ -103,6 +103,8 @@ private:
     void FormMouseEnter(QObject* sender);
     void FormMouseLeave();
     int MenuHeight() const;
+    // The containers saved at a close and loaded at a start, with their sections.
+    std::vector<std::pair<QWidget*, const char*>> StoredParts() const;
 
     // Lists.
     void SelectSeries();
@@ -110,6 +112,8 @@ private:
     void SelectColors();
     void FillSizesList();
     void FillColorsList();
+    template <class Records, class MakeRow>
+    void FillChoice(ChoiceRows& rows, const Records& records, MakeRow makeRow, QComboBox* box, const QString& all);
     void FillStonesList();
     void FillSelectedList();
     void SetFavoriteFlag(bool favourite);
@@ -124,7 +128,6 @@ private:
     void MethodDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect);
     void PictureRightDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect);
     void CaptionedPictureDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect);
-    void CaptionValueDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect);
     void StyleDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect);
 
     ChoiceRows series_;

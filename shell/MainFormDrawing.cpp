@@ -64,11 +64,10 @@ void TQX3MainFm::SetupDrawing() {
     for (QComboBox* box : {ui->ACF_MethodCB, ui->FLF_MethodCB, ui->TLS_TextureCB, ui->TLS_ModelCB})
         bind(box, &TQX3MainFm::MethodDrawItem);
     for (QComboBox* box : {ui->FDrawStonesCB, ui->FOrderCB}) bind(box, &TQX3MainFm::PictureRightDrawItem);
-    for (QComboBox* box : {ui->ACF_ContourDirection, ui->ACF_ContourCorner, ui->FL3F_ContourCorners})
+    // Boxes without an image list draw the same, without the picture.
+    for (QComboBox* box : {ui->ACF_ContourDirection, ui->ACF_ContourCorner, ui->FL3F_ContourCorners, ui->FRotateCB,
+                           ui->FFixIntersectionsCB, ui->FDetectSharpNodesCB, ui->FUnitsCB, ui->TLS_TextureTilingCB})
         bind(box, &TQX3MainFm::CaptionedPictureDrawItem);
-    for (QComboBox* box : {ui->FRotateCB, ui->FFixIntersectionsCB, ui->FDetectSharpNodesCB, ui->FUnitsCB,
-                           ui->TLS_TextureTilingCB})
-        bind(box, &TQX3MainFm::CaptionValueDrawItem);
     for (QComboBox* box : {ui->FL5F_StyleCB, ui->FL6F_MethodCB, ui->FL7F_MetodCB})
         bind(box, &TQX3MainFm::StyleDrawItem);
 }
@@ -154,15 +153,6 @@ void TQX3MainFm::CaptionedPictureDrawItem(QComboBox& box, QPainter& canvas, int 
                     QString::fromLatin1(CaptionOf(box.objectName())));
     SetBold(canvas, true);
     canvas.drawText(text.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, ItemText(box, index));
-    SetBold(canvas, false);
-}
-
-void TQX3MainFm::CaptionValueDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect) {
-    SetBold(canvas, false);
-    canvas.drawText(rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    QString::fromLatin1(CaptionOf(box.objectName())));
-    SetBold(canvas, true);
-    canvas.drawText(rect.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, ItemText(box, index));
     SetBold(canvas, false);
 }
 

@@ -221,48 +221,44 @@ void ShowChoice(QComboBox* box, const ChoiceRows& rows, const QString& all) {
 
 }  // namespace
 
-void TQX3MainFm::FillSizesList() {
+// The rows of one kind of the chosen series; none unless exactly one series is chosen.
+template <class Records, class MakeRow>
+void TQX3MainFm::FillChoice(ChoiceRows& rows, const Records& records, MakeRow makeRow, QComboBox* box,
+                            const QString& all) {
     ListsUpdating = true;
-    sizes_.Rows.clear();
+    rows.Rows.clear();
     if (series_.SelectedCount == 1) {
         const int seriesId = series_.Selected.front().ID;
-        int position = 0;
-        for (const catalog::TOneSize& size : Lib().SizesList()) {
-            if (size.SeriesID != seriesId) continue;
-            TLI row;
-            row.ImageIndex = position++;
-            row.Caption = platform::AnsiToUtf8(size.Name);
-            row.SubItem1 = FloatText(size.D).toStdString();
-            row.ID = size.ID;
-            sizes_.Rows.push_back(std::move(row));
+        for (const auto& record : records) {
+            if (record.SeriesID != seriesId) continue;
+            TLI row = makeRow(record);
+            row.ImageIndex = static_cast<int>(rows.Rows.size());
+            row.ID = record.ID;
+            rows.Rows.push_back(std::move(row));
         }
     }
-    sizes_.Selected.assign(sizes_.Rows.size(), {});
-    sizes_.SelectedCount = 0;
-    ShowChoice(ui->FSizes, sizes_, QStringLiteral("All sizes"));
+    rows.Selected.assign(rows.Rows.size(), {});
+    rows.SelectedCount = 0;
+    ShowChoice(box, rows, all);
     ListsUpdating = false;
 }
 
+void TQX3MainFm::FillSizesList() {
+    FillChoice(sizes_, Lib().SizesList(), [](const catalog::TOneSize& size) {
+        TLI row;
+        row.Caption = platform::AnsiToUtf8(size.Name);
+        row.SubItem1 = FloatText(size.D).toStdString();
+        return row;
+    }, ui->FSizes, QStringLiteral("All sizes"));
+}
+
 void TQX3MainFm::FillColorsList() {
-    ListsUpdating = true;
-    colors_.Rows.clear();
-    if (series_.SelectedCount == 1) {
-        const int seriesId = series_.Selected.front().ID;
-        int position = 0;
-        for (const catalog::TOneColor& color : Lib().ColorsList()) {
-            if (color.SeriesID != seriesId) continue;
-            TLI row;
-            row.ImageIndex = position++;
-            row.Caption = platform::AnsiToUtf8(color.Name);
-            row.SubItem1 = color.JPGName;  // compared with the colour images' file names
-            row.ID = color.ID;
-            colors_.Rows.push_back(std::move(row));
-        }
-    }
-    colors_.Selected.assign(colors_.Rows.size(), {});
-    colors_.SelectedCount = 0;
-    ShowChoice(ui->FColors, colors_, QStringLiteral("All colors"));
-    ListsUpdating = false;
+    FillChoice(colors_, Lib().ColorsList(), [](const catalog::TOneColor& color) {
+        TLI row;
+        row.Caption = platform::AnsiToUtf8(color.Name);
+        row.SubItem1 = color.JPGName;  // compared with the colour images' file names
+        return row;
+    }, ui->FColors, QStringLiteral("All colors"));
 }
 
 void TQX3MainFm::SelectSizes() { SelectChoice(sizes_, ui->FSizes->currentIndex()); }

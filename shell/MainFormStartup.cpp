@@ -127,14 +127,15 @@ void TQX3MainFm::RestoreSettings() {
     load(ui->FSizes, "Filter");
     load(ui->FColors, "Filter");
     FSizesChange();
-    load(ui->FilterCarier, "Filter");
-    load(ui->ACF_Tab, "Line");
-    load(ui->FLF_Tab, "Fill");
-    load(ui->EDF_Tab, "Edit");
-    load(ui->SRF_Tab, "Edit");
-    load(ui->TLS_Tab, "Edit");
-    load(ui->InvisibleFormVerticalHorizontalView, "Window");
+    for (const auto& [control, section] : StoredParts()) load(control, section);
+    // Loaded but never saved: the window always opens with both panes.
     load(ui->InvisibleFormMinimizeMaximize, "Window");
+}
+
+std::vector<std::pair<QWidget*, const char*>> TQX3MainFm::StoredParts() const {
+    return {{ui->FilterCarier, "Filter"}, {ui->ACF_Tab, "Line"}, {ui->FLF_Tab, "Fill"},
+            {ui->EDF_Tab, "Edit"},        {ui->SRF_Tab, "Edit"}, {ui->TLS_Tab, "Edit"},
+            {ui->InvisibleFormVerticalHorizontalView, "Window"}};
 }
 
 void TQX3MainFm::ApplyRestoredValues() {
@@ -156,16 +157,8 @@ void TQX3MainFm::FormClose() {
     // Each part is saved on its own, so one that fails loses none of the others.
     const char* file = platform::ConfIniFileName;
     bool saved = true;
-    auto save = [&](QWidget* control, const char* section) {
+    for (const auto& [control, section] : StoredParts())
         saved = platform::SaveLoadFormValues(control, file, section, true, platform::IniSave) && saved;
-    };
-    save(ui->FilterCarier, "Filter");
-    save(ui->ACF_Tab, "Line");
-    save(ui->FLF_Tab, "Fill");
-    save(ui->EDF_Tab, "Edit");
-    save(ui->SRF_Tab, "Edit");
-    save(ui->TLS_Tab, "Edit");
-    save(ui->InvisibleFormVerticalHorizontalView, "Window");
     saved = platform::WriteIniInteger(file, "Form", "Left", x()) && saved;
     saved = platform::WriteIniInteger(file, "Form", "Top", y()) && saved;
     const QModelIndexList chosen = ui->FStones->selectionModel()->selectedRows();
