@@ -64,7 +64,13 @@ void StartPlugin() {
             return;
         }
         FreeMainWindow();
-        BuildMainWindow();
+        try {
+            BuildMainWindow();
+        } catch (...) {
+            // A half-built window is never left behind.
+            FreeMainWindow();
+            throw;
+        }
     });
 }
 

@@ -185,5 +185,36 @@ TEST_F(StartupTest, UnwritableSettingsStillSaveFavouritesAndHide) {
     EXPECT_EQ(std::filesystem::file_size(drive / "Vorta" / "Glimra3" / "ini" / "Favorite.cat"), 4u);
 }
 
+// Pictures that cannot be read leave blank thumbnails in their places, and
+// a failure inside the start is shown, never thrown into the host.
+TEST_F(StartupTest, UnreadablePicturesKeepTheListsAlignedAndFailuresAreShown) {
+    auto lib = FilterCatalog();
+    const auto img = drive / "Vorta" / "Glimra3" / "img";
+    std::filesystem::create_directories(img);
+    std::ofstream(img / "broken.jpg") << "not a picture";
+    catalog::TOneColor red = lib->GetColor(0);
+    red.JPGName = "broken.jpg";
+    lib->SetColor(0, red);
+    catalog::TOneTexture texture;
+    texture.ID = 1;
+    texture.Name = "Missing";
+    texture.PNGName = "NoSuchResource";
+    lib->AddTexture(texture);
+    UseCatalog(std::move(lib));
+    shell::TQX3MainFm& window = Start();
+    EXPECT_EQ(window.FindImageList("FStonesImageList")->Count(), 3);
+    EXPECT_EQ(window.FindImageList("TLS_TextureCBImageList")->Count(), 1);
+    EXPECT_EQ(Ui().TLS_TextureCB->count(), 1);
+    EXPECT_GE(window.FindImageList("FColorsImageList")->Count(), 1);  // the broken file's entry stays
+    EXPECT_TRUE(messages.Shown().empty());
+
+    UseCatalog(nullptr);
+    shell::FreeMainWindow();
+    EXPECT_NO_THROW(shell::StartPlugin());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].caption, "Glimra");
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+}
+
 }  // namespace
 }  // namespace glimra::test
