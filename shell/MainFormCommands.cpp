@@ -21,6 +21,7 @@
 #include "shell/AboutForm.h"
 #include "shell/MainForm.h"
 #include "shell/NotAvailable.h"
+#include "shell/PreviewWindow.h"
 #include "ui_TQX3MainFm.h"
 
 namespace glimra::shell {
@@ -34,13 +35,10 @@ constexpr int BitmapFillItem = 7;
 constexpr int CenterLineFillItem = 3;
 constexpr int RandomFillItem = 6;
 
-// The preview window of the result; this build shows none yet.
-void ShowPreview() { ShowNotAvailable(); }
-
-// Create and preview commands open the preview once something went there.
+// Create and preview commands show the preview unless they created in the
+// document (the preview itself ignores a command that made nothing).
 void ShowPreviewOfResult() {
-    if (shapes::ResultMode == shapes::ResultAddPreview || shapes::ResultMode == shapes::ResultUpdatePreview)
-        ShowPreview();
+    if (shapes::ResultMode != shapes::ResultCreate) ShowPreview();
 }
 
 }  // namespace
@@ -94,7 +92,7 @@ void TQX3MainFm::FL8F_StartWizardButtonClick() {
 }
 
 void TQX3MainFm::ToolButton1Click() {
-    if (shapes::PreviewShapes && shapes::PreviewShapes->Count() > 0) ShowPreview();
+    if (shapes::PreviewShapes && shapes::PreviewShapes->Count() > 0) OpenPreviewWindow();
     else platform::GlimraMessage(NothingToShowText, platform::MessageIcon::Information);
 }
 

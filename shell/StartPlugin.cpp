@@ -9,6 +9,7 @@
 #include "platform/ui/EventGuard.h"
 #include "shell/CheckServer.h"
 #include "shell/MainForm.h"
+#include "shell/PreviewWindow.h"
 
 namespace glimra::shell {
 namespace {
@@ -49,6 +50,7 @@ TQX3MainFm* MainWindow() { return QX3MainFm.data(); }
 
 void FreeMainWindow() {
     try {
+        ReleasePreview();
         delete QX3MainFm.data();
     } catch (...) {
     }

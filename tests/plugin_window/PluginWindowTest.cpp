@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeView>
 #include <cstdlib>
@@ -24,7 +25,6 @@
 namespace glimra::test {
 namespace {
 
-constexpr const char* NotAvailableText = "This command is not available yet.";
 
 class PluginWindowTest : public ::testing::Test {
 protected:
@@ -42,11 +42,13 @@ protected:
 
     std::shared_ptr<drawhost::Document> Doc() { return window.App()->ActiveDocument(); }
 
-    QWidget* MainWindow() {
+    static QWidget* ShownWindow(const char* name) {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("TQX3MainFm") && widget->isVisible()) return widget;
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible()) return widget;
         return nullptr;
     }
+    QWidget* MainWindow() { return ShownWindow("TQX3MainFm"); }
+    QWidget* PreviewWindow() { return ShownWindow("QX3PreviewFm"); }
     template <class Control>
     Control* Find(const char* name) {
         Control* control = MainWindow()->findChild<Control*>(QLatin1String(name));
@@ -99,6 +101,8 @@ protected:
         std::filesystem::create_directories(dir);
         window.grab().save(QString::fromStdString((dir / (name + ".png")).string()));
         MainWindow()->grab().save(QString::fromStdString((dir / (name + "_main_window.png")).string()));
+        if (QWidget* preview = PreviewWindow())
+            preview->grab().save(QString::fromStdString((dir / (name + "_preview_window.png")).string()));
     }
 
     TempDir drive;
@@ -129,10 +133,14 @@ TEST_F(PluginWindowTest, LineAndFillPagesPlaceChosenStonesInTheDrawing) {
     EXPECT_EQ(NewStoneKinds(afterLine, sampleStones), 1u);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 
-    // Line page, preview: nothing enters the drawing; the preview is not there yet.
+    // Line page, preview: the stones go to the preview window, not the drawing.
     Click("ACF_StonesPreview");
     EXPECT_EQ(SavedStones().size(), afterLine.size());
-    EXPECT_TRUE(boxes.Saw(NotAvailableText));
+    ASSERT_NE(PreviewWindow(), nullptr);
+    PreviewWindow()->close();
+    QTest::mouseClick(Find<QToolButton>("ToolButton1"), Qt::LeftButton);
+    EXPECT_NE(PreviewWindow(), nullptr);  // shown again from the tool bar
+    PreviewWindow()->close();
 
     // Fill page, create: a matrix fill of the heart with two stone sizes.
     boxes.texts.clear();
@@ -152,7 +160,9 @@ TEST_F(PluginWindowTest, LineAndFillPagesPlaceChosenStonesInTheDrawing) {
     // Fill page, preview.
     Click("FLF_StonesPreview");
     EXPECT_EQ(SavedStones().size(), afterFill.size());
-    EXPECT_TRUE(boxes.Saw(NotAvailableText));
+    EXPECT_NE(PreviewWindow(), nullptr);
+    SaveScreenshot("preview_of_fill");
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 
     // With nothing chosen the commands refuse.
     boxes.texts.clear();
