@@ -90,7 +90,7 @@ void TQX3MainFm::DrawCaptionItem(QComboBox& box, QPainter& canvas, int index, co
 
 void TQX3MainFm::FSeriesDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect) {
     QString name;
-    if (catalog::GlimraLib && index >= 0 && index < catalog::GlimraLib->SeriesCount())
+    if (index >= 0 && index < static_cast<int>(series_.Rows.size()))
         name = QString::fromStdString(series_.Rows[static_cast<std::size_t>(index)].Caption);
     DrawCaptionItem(box, canvas, index, rect, QStringLiteral("Series:"), name);
 }
