@@ -21,6 +21,7 @@
 #include "shell/MainForm.h"
 #include "shell/StartPlugin.h"
 #include "support/ScopedDriveC.h"
+#include "support/TestCatalog.h"
 
 namespace Ui {
 class TQX3MainFm;
@@ -89,46 +90,21 @@ private:
 // Two series: "Round" with sizes 2 and 3 mm in red and blue (stones 10..13,
 // catalog order size-major) and "Star" with one 4 mm green stone (20).
 inline std::unique_ptr<catalog::TGlimraLib> FilterCatalog() {
-    auto lib = std::make_unique<catalog::TGlimraLib>();
-    lib->AddSeries({1, "Round", catalog::SeriesCircle});
-    lib->AddSeries({2, "Star", catalog::SeriesStar});
-    auto size = [&](int id, int series, const char* name, double d) {
-        catalog::TOneSize one;
-        one.ID = id;
-        one.SeriesID = series;
-        one.Name = name;
-        one.D = d;
-        lib->AddSize(one);
-    };
-    auto color = [&](int id, int series, const char* name, int rgb) {
-        catalog::TOneColor one;
-        one.ID = id;
-        one.SeriesID = series;
-        one.Name = name;
-        one.Color = rgb;
-        lib->AddColor(one);
-    };
-    size(1, 1, "SS6", 2.0);
-    size(2, 1, "SS12", 3.0);
-    size(3, 2, "SS20", 4.0);
-    color(1, 1, "Red", 0x0000FF);
-    color(2, 1, "Blue", 0xFF0000);
-    color(3, 2, "Green", 0x00FF00);
-    auto stone = [&](int id, int series, int sizeId, int colorId) {
-        catalog::TOneStone one;
-        one.ID = id;
-        one.SeriesID = series;
-        one.SizesID = sizeId;
-        one.ColorsID = colorId;
-        lib->AddStone(one);
-    };
-    stone(10, 1, 1, 1);
-    stone(11, 1, 2, 1);
-    stone(12, 1, 1, 2);
-    stone(13, 1, 2, 2);
-    stone(20, 2, 3, 3);
-    lib->SortCatalog();
-    return lib;
+    return CatalogBuilder()
+        .Series(1, "Round")
+        .Series(2, "Star", catalog::SeriesStar)
+        .Size(1, 1, 2.0, "SS6")
+        .Size(2, 1, 3.0, "SS12")
+        .Size(3, 2, 4.0, "SS20")
+        .Color(1, 1, 0x0000FF, "Red")
+        .Color(2, 1, 0xFF0000, "Blue")
+        .Color(3, 2, 0x00FF00, "Green")
+        .Stone(10, 1, 1, 1)
+        .Stone(11, 1, 2, 1)
+        .Stone(12, 1, 1, 2)
+        .Stone(13, 1, 2, 2)
+        .Stone(20, 2, 3, 3)
+        .Build();
 }
 
 inline std::vector<int> RowIds(const shell::TLIArr& rows) {
