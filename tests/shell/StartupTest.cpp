@@ -169,6 +169,30 @@ TEST_F(StartupTest, HintsOfButtonsAndBoxesShowInTheStatusBar) {
     EXPECT_EQ(Ui().StatusBar->currentMessage(), "Show preview window");
 }
 
+// The controls' names are the settings file's keys: a close writes every one.
+TEST_F(StartupTest, CloseWritesEveryKeyInItsSection) {
+    const std::pair<const char*, std::vector<const char*>> sections[] = {
+        {"Filter", {"FSeries", "FSizes", "FColors", "FDrawStonesCB", "FOrderCB", "FRotateCB", "FFixIntersectionsCB",
+                    "FDetectSharpNodesCB", "FUnitsCB"}},
+        {"Line", {"ACF_MethodCB", "ACF_dx", "ACF_OrderInside", "ACF_ContourDirection", "ACF_ContourSteps",
+                  "ACF_ContourCorner", "ACF_dy", "ACF_gap", "ACF_AccelerationDX", "ACF_AccelerationDY",
+                  "ACF_OffsetSteps", "ACF_OffsetDy", "ACF_OffsetReverse"}},
+        {"Fill", {"FLF_MethodCB", "FLF_dy", "FLF_gap", "FLF_dx", "FL1F_AutoMatch", "FL1F_Angle", "FL2F_Angle",
+                  "FL3F_ContourCorners", "FL4F_WithFill", "FL5F_ContourSteps", "FL5F_StyleCB", "FL6F_MethodCB",
+                  "FL6F_CenterOnRotation", "FL6F_MethodParameter", "FL7F_RandomStonesCount", "FL7F_MetodCB"}},
+        {"Edit", {"EDF_IntersectionsDistance", "TLS_ModelCB", "TLS_TextureCB", "TLS_TextureTilingCB"}},
+        {"Window", {"InvisibleFormVerticalHorizontalView"}},
+        {"Form", {"Left", "Top"}},
+    };
+    Start().close();
+    platform::IniFile file;
+    ASSERT_TRUE(file.Load(platform::ConfIniFileName));
+    for (const auto& [section, keys] : sections)
+        for (const char* key : keys) EXPECT_NE(file.ReadString(section, key, "missing"), "missing") << section << ' ' << key;
+    // Never saved: the start always shows both panes.
+    EXPECT_EQ(file.ReadString("Window", "InvisibleFormMinimizeMaximize", "missing"), "missing");
+}
+
 // A settings file that cannot be written loses neither the favourites nor
 // the close, and says so once.
 TEST_F(StartupTest, UnwritableSettingsStillSaveFavouritesAndHide) {
