@@ -162,7 +162,8 @@ void TQX3MainFm::BindHandlers() {
                    [this] { FStonesChange(); });
     platform::OnClick(ui->FillFSelectedButton, this, [this] { FillFSelectedButtonClick(); });
     platform::Bind(ui->FStonesPU_SelectAll, &QAction::triggered, this, [this] { FStonesPU_SelectAllClick(); });
-    platform::Bind(ui->FStonesPU_AddToFavorites, &QAction::triggered, this, [this] { FStonesPU_AddToFavoritesClick(); });
+    platform::Bind(ui->FStonesPU_AddToFavorites, &QAction::triggered, this,
+                   [this] { FStonesPU_AddToFavoritesClick(); });
     platform::Bind(ui->FStonesPU_RemoveFromFavorites, &QAction::triggered, this,
                    [this] { FStonesPU_RemoveFromFavoritesClick(); });
     platform::OnComboChange(ui->ACF_MethodCB, this, [this] { ACF_MethodCBChange(ui->ACF_MethodCB); });

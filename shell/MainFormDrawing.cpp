@@ -160,8 +160,8 @@ void TQX3MainFm::StyleDrawItem(QComboBox& box, QPainter& canvas, int index, cons
     if (const ImageList* list = FindImageList(box.objectName() + QStringLiteral("ImageList")))
         list->Draw(canvas, rect.left() + 2, rect.top() + (rect.height() - list->Height()) / 2, index);
     SetBold(canvas, false);
-    canvas.drawText(QRect(rect.left() + 50, rect.top(), rect.width() - 50, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    ItemText(box, index));
+    canvas.drawText(QRect(rect.left() + 50, rect.top(), rect.width() - 50, rect.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, ItemText(box, index));
 }
 
 }  // namespace glimra::shell

@@ -359,7 +359,8 @@ void TQX3MainFm::CollectStoneFilter(bool ForceOrder0) {
     QTreeView* list = ActiveStoneList();
     const auto* model = static_cast<const StoneListModel*>(list->model());
     QModelIndexList chosen = list->selectionModel()->selectedRows();
-    std::sort(chosen.begin(), chosen.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<int> ids;
     for (const QModelIndex& index : chosen)
         if (index.row() < static_cast<int>(model->Rows().size()))

@@ -73,7 +73,8 @@ TQX3MainFm::TQX3MainFm() : platform::Form(nullptr), ui(std::make_unique<Ui::TQX3
     SetupStoneList(ui->FFavorites, favoritesModel_);
     SetupStoneList(ui->FSelected, selectedModel_);
     for (int i = 0; i < ui->FunctionPageControl->count() && i < 5; ++i)
-        ui->FunctionPageControl->setTabIcon(i, QIcon(ArtworkPixmap(QStringLiteral(":/glimra/") + TabArtwork[i], 24, 24)));
+        ui->FunctionPageControl->setTabIcon(i,
+                                            QIcon(ArtworkPixmap(QStringLiteral(":/glimra/") + TabArtwork[i], 24, 24)));
     SetupDrawing();
     BindHandlers();
     BindCommands();

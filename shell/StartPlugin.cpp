@@ -17,7 +17,8 @@ namespace {
 QPointer<TQX3MainFm> QX3MainFm;
 
 void CreateWorkingFolders() {
-    for (const char* folder : {"C:\\Vorta\\Glimra3", "C:\\Vorta\\Glimra3\\ini", "C:\\Vorta\\Glimra3\\img", "C:\\Vorta\\temp"}) {
+    for (const char* folder :
+         {"C:\\Vorta\\Glimra3", "C:\\Vorta\\Glimra3\\ini", "C:\\Vorta\\Glimra3\\img", "C:\\Vorta\\temp"}) {
         try {
             // One level only: a missing parent is not made here.
             const auto path = platform::MapPath(folder);

@@ -188,7 +188,8 @@ TEST_F(StartupTest, CloseWritesEveryKeyInItsSection) {
     platform::IniFile file;
     ASSERT_TRUE(file.Load(platform::ConfIniFileName));
     for (const auto& [section, keys] : sections)
-        for (const char* key : keys) EXPECT_NE(file.ReadString(section, key, "missing"), "missing") << section << ' ' << key;
+        for (const char* key : keys)
+            EXPECT_NE(file.ReadString(section, key, "missing"), "missing") << section << ' ' << key;
     // Never saved: the start always shows both panes.
     EXPECT_EQ(file.ReadString("Window", "InvisibleFormMinimizeMaximize", "missing"), "missing");
 }
