@@ -64,12 +64,16 @@ protected:
             }
         ADD_FAILURE() << "no shape in the drawing";
     }
+    // Clicks the rows as the designer does, Ctrl held for every row after the first.
     void ChooseStoneRows(std::initializer_list<int> rows) {
         auto* list = Find<QTreeView>("FStones");
-        list->clearSelection();
-        for (int row : rows)
-            list->selectionModel()->select(list->model()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (int row : rows) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
+            modifiers = Qt::ControlModifier;
+        }
+        ASSERT_EQ(list->selectionModel()->selectedRows().size(), static_cast<int>(rows.size()));
     }
     void Click(const char* button) {
         QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
