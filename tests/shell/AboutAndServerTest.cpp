@@ -115,14 +115,18 @@ TEST_F(AboutTest, ShowsTheVersionAndScalesItsHeight) {
         int shownHeight = 0;
         bool ownerOnTop = true;
         std::string version;
-        QTimer::singleShot(50, [&] {
+        // Waits for the window to be up and active, however slow the machine.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* about = qobject_cast<shell::TQX3AboutFm*>(QApplication::activeModalWidget());
-            if (!about) return;
+            if (!about || !about->isVisible() || about->ui->VersionLabel->text() == "Version: ") return;
+            poll.stop();
             shownHeight = about->height();
             ownerOnTop = platform::IsStayOnTop(&owner);
             version = about->ui->VersionLabel->text().toStdString();
             about->ui->Button1->click();
         });
+        poll.start(20);
         shell::ShowAbout(&owner);
         EXPECT_EQ(shownHeight, height) << scale;
         EXPECT_FALSE(ownerOnTop);

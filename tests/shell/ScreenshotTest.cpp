@@ -69,7 +69,9 @@ TEST_F(ScreenshotTest, OpenColourListAndAboutWindow) {
 
     shell::TQX3AboutFm about(&window);
     about.show();
-    QApplication::processEvents();
+    about.activateWindow();
+    // The version is written when the window becomes active.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.ui->VersionLabel->text() != "Version: "; }, 2000));
     EXPECT_EQ(about.ui->VersionLabel->text().toStdString().rfind("Version: 4.0.0.0", 0), 0u);
     EXPECT_TRUE(Save(about, "about"));
 }
