@@ -27,13 +27,13 @@ constexpr const char* HintedProperty = "GlimraHinted";
 
 // The image lists of the window: name, size, the folder of its drawings
 // (empty: filled from the catalog).
-struct ImageListSpec {
+struct ImageListEntry {
     const char* name;
     int width;
     int height;
     const char* artwork;
 };
-constexpr ImageListSpec ImageLists[] = {
+constexpr ImageListEntry ImageLists[] = {
     {"ACF_MethodCBImageList", 48, 48, "ACF_MethodCBImageList"},
     {"FLF_MethodCBImageList", 48, 48, "FLF_MethodCBImageList"},
     {"FL5F_StyleCBImageList", 32, 32, "FL5F_StyleCBImageList"},
@@ -85,9 +85,9 @@ TQX3MainFm::TQX3MainFm() : platform::Form(nullptr), ui(std::make_unique<Ui::TQX3
 TQX3MainFm::~TQX3MainFm() = default;
 
 void TQX3MainFm::BuildImageLists() {
-    for (const ImageListSpec& spec : ImageLists) {
-        auto* list = new ImageList(this, QString::fromLatin1(spec.name), spec.width, spec.height);
-        if (*spec.artwork) list->LoadArtwork(QString::fromLatin1(spec.artwork));
+    for (const ImageListEntry& entry : ImageLists) {
+        auto* list = new ImageList(this, QString::fromLatin1(entry.name), entry.width, entry.height);
+        if (*entry.artwork) list->LoadArtwork(QString::fromLatin1(entry.artwork));
     }
 }
 
