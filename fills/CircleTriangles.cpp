@@ -206,20 +206,19 @@ TOneTriangles SplitTriangleBySegment(const TOneNode& A, const TOneNode& B, const
     if (onCount >= 2) return {};
     const TOnePoint &I1 = c1.at, &I2 = c2.at, &I3 = c3.at;
     if (onCount == 1) {
-        // The other two corners on opposite sides, the edge between them crossed.
-        if (on1 && Sign(d2) != Sign(d3) && c2.crossed) return {Piece(T, T.v1, T.v2, I2), Piece(T, T.v1, I2, T.v3)};
-        if (on2 && Sign(d1) != Sign(d3) && c3.crossed) return {Piece(T, T.v1, T.v2, I3), Piece(T, I3, T.v2, T.v3)};
-        if (on3 && Sign(d1) != Sign(d2) && c1.crossed) return {Piece(T, T.v1, I1, T.v3), Piece(T, I1, T.v2, T.v3)};
+        // The line through one corner cuts the opposite edge, which lies
+        // across it, whether or not the segment itself reaches that edge.
+        if (on1 && Sign(d2) != Sign(d3)) return {Piece(T, T.v1, T.v2, I2), Piece(T, T.v1, I2, T.v3)};
+        if (on2 && Sign(d1) != Sign(d3)) return {Piece(T, T.v1, T.v2, I3), Piece(T, I3, T.v2, T.v3)};
+        if (on3 && Sign(d1) != Sign(d2)) return {Piece(T, T.v1, I1, T.v3), Piece(T, I1, T.v2, T.v3)};
         return {};
     }
-    // The corner alone on its side of the line, both edges at it crossed.
-    if (Sign(d2) == Sign(d3) && Sign(d1) != Sign(d2) && c1.crossed && c3.crossed)
-        return {Piece(T, T.v1, I1, I3), Piece(T, I1, T.v2, T.v3), Piece(T, I3, I1, T.v3)};
-    if (Sign(d1) == Sign(d3) && Sign(d2) != Sign(d1) && c1.crossed && c2.crossed)
-        return {Piece(T, T.v1, I1, I2), Piece(T, I1, T.v2, I2), Piece(T, T.v1, I2, T.v3)};
-    if (Sign(d1) == Sign(d2) && Sign(d3) != Sign(d1) && c2.crossed && c3.crossed)
-        return {Piece(T, T.v1, T.v2, I3), Piece(T, I3, T.v2, I2), Piece(T, I3, I2, T.v3)};
-    return {};
+    // The corner alone between the two crossed edges is the one whose
+    // opposite edge is not crossed.
+    if (!c2.crossed) return {Piece(T, T.v1, I1, I3), Piece(T, I1, T.v2, T.v3), Piece(T, I3, I1, T.v3)};
+    if (!c3.crossed) return {Piece(T, T.v1, I1, I2), Piece(T, I1, T.v2, I2), Piece(T, T.v1, I2, T.v3)};
+    if (!c1.crossed) return {Piece(T, T.v1, T.v2, I3), Piece(T, I3, T.v2, I2), Piece(T, I3, I2, T.v3)};
+    return {};  // all three edges within the tolerance: no corner stands alone
 }
 
 void SplitTrianglesByBoundary(TOneTriangles& Triangles,

@@ -229,6 +229,9 @@ TEST(CirclePackingSteps, TriangleSplitting) {
     const Case cases[] = {
         {{-5, 2}, {15, 2}, 3},   // across, v3 alone
         {{-5, -5}, {10, 10}, 2},  // through corner v1
+        {{-5, -5}, {2, 2}, 2},    // through corner v1, ending short of the far edge: its line still cuts
+        {{-5, -5}, {0, 0}, 2},    // ending at corner v1: its line cuts as well
+        {{-5, 5}, {0, 0}, 0},     // ending at corner v1, its line outside the triangle
         {{-5, 20}, {15, 20}, 0},  // misses
         {{2, 2}, {3, 3}, 0},      // inside, crosses nothing
         {{0, 0}, {0, 10}, 0},     // along an edge
