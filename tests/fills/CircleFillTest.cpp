@@ -321,3 +321,78 @@ TEST(CirclePackingSteps, ALoopDrawnAsOneSegmentLeavesNoPolygon) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace glimra::fills::packing;
+
+// The placement as its steps read: every edge and every circle scanned.
+std::vector<TOneCircle> PlaceByFullScan(const TOneShape& shape, const TInputCircles& sizes) {
+    std::vector<TOneCircle> placed;
+    const double smallest = sizes.Circle.front().R, largest = sizes.Circle.back().R;
+    for (const TOneTriangle& t : shape.TGs)
+        for (int attempt = 0, failures = 0; attempt < 500 && failures < 100; ++attempt) {
+            const TOneNode p = RandomPointInTriangle(t);
+            double h2 = 1e300;
+            for (const TOneSbp& sbp : shape.Sbp)
+                for (std::size_t i = 0; i < sbp.Node.size(); ++i)
+                    h2 = std::min(h2, PointSegmentDistance2(p, sbp.Node[i], sbp.Node[(i + 1) % sbp.Node.size()]));
+            double h = std::sqrt(h2);
+            double m = 0;
+            if (h >= smallest) {
+                h = std::min(h, largest);
+                m = h;
+                for (const TOneCircle& c : placed)
+                    if (std::fabs(p.x - c.x) < h + c.R + sizes.CircDist && std::fabs(p.y - c.y) < h + c.R + sizes.CircDist)
+                        m = std::min(m, std::hypot(p.x - c.x, p.y - c.y) - c.R - sizes.CircDist);
+            }
+            if (h < smallest || m < smallest) {
+                ++failures;
+                continue;
+            }
+            const TOneInputCircle* chosen = &sizes.Circle.front();
+            for (const TOneInputCircle& s : sizes.Circle)
+                if (s.R <= m) chosen = &s;
+            placed.push_back({p.x, p.y, chosen->R, chosen->ID});
+            failures = 0;
+        }
+    return placed;
+}
+
+TEST(CirclePackingSteps, LookupGridsPlaceTheSameCirclesAsAFullScan) {
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    struct Case {
+        std::vector<Polygon> polygons;
+        TInputCircles sizes;
+    };
+    const Case cases[] = {
+        {{test::Rectangle(0, 0, 120, 80)}, Sizes({1.0}, 0.0)},
+        {{test::Rectangle(0, 0, 50, 50), test::Rectangle(15, 15, 35, 35)}, Sizes({0.5, 1.0, 3.0}, 0.3)},
+        {{{{0, 0}, {0, 40}, {12, 40}, {12, 12}, {40, 12}, {40, 0}}}, Sizes({0.4, 2.0}, 1.5)},
+    };
+    for (const Case& c : cases) {
+        std::vector<TOneSbp> pool;
+        ASSERT_TRUE(LoadCircleSubPaths(test::ShapeOf(c.polygons).Curve(), pool));
+        FlattenSubPaths(pool);
+        SimplifySubPaths(pool);
+        std::vector<TOneShape> groups = GroupSubPathsIntoShapes(pool);
+        ASSERT_EQ(groups.size(), 1u);
+        DensifyBoundary(groups, c.sizes.Circle.front().R);
+        TriangulateShape(groups[0]);
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            shapes::SeedSharedRandom(seed);
+            PlaceCircles(groups[0], c.sizes);
+            shapes::SeedSharedRandom(seed);
+            const std::vector<TOneCircle> expected = PlaceByFullScan(groups[0], c.sizes);
+            ASSERT_EQ(groups[0].Circ.size(), expected.size()) << "seed " << seed;
+            ASSERT_GT(expected.size(), 50u);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const TOneCircle &a = groups[0].Circ[i], &b = expected[i];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.R == b.R && a.ID == b.ID) << "circle " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
