@@ -42,8 +42,8 @@ bool IsOneOpenSimpleCurve() {
 
 shapes::TNodeSimple NodeAt(const hostapi::IVGNodePtr& node) { return {node->XGet(), node->YGet()}; }
 
-// The unit in millimetres and the anchor mode kept for the whole fill.
-shapes::HostFrameOptions UnitAndAnchorFrame() { return shapes::PartialFrame({.unit = true, .anchorMode = true}); }
+// The shape fill works in millimetres, back to the user's unit however it ends.
+shapes::HostFrameOptions UnitFrame() { return shapes::PartialFrame({.unit = true}); }
 
 // Runs Work in a closed sub-group of the fill's outer group; counts it.
 template <typename Work>
@@ -125,7 +125,8 @@ hostapi::IVGShapePtr MasterShapeRings(const hostapi::IVGDocumentPtr& document, c
     hostapi::IVGApplicationPtr app = shapes::HostApplication;
     const hostapi::IVGShapePtr master = FillMasterShape->CopyWithOffset(0.0, 0.0);
     temporaries.Track(master);
-    document->AnchorModeSet(hostapi::AnchorCentre);
+    // Positioned by its centre; the user's anchor mode comes back afterwards.
+    shapes::HostOperationFrame anchor(app, document, shapes::PartialFrame({.anchorMode = true}));
     master->PosSet(g.centre.X, g.centre.Y);
     hostapi::IVGShapeRangePtr range = app->NewShapeRange();
     range->Append(master);
@@ -143,7 +144,9 @@ hostapi::IVGShapePtr MasterShapeRings(const hostapi::IVGDocumentPtr& document, c
             // The other direction and the master shape still make the guide.
         }
     }
-    return range->MergeToOne();
+    hostapi::IVGShapePtr guide = range->MergeToOne();
+    anchor.Close();
+    return guide;
 }
 
 hostapi::IVGShapePtr BuildShapeGuide(const hostapi::IVGDocumentPtr& document, const GuideRequest& g,
@@ -207,8 +210,9 @@ void BlendFill() {
         return;
     }
     const std::vector<hostapi::IVGShapePtr> selected = SelectedShapes();
+    // The chord is drawn from the curve's own nodes in the document's unit,
+    // so the unit and anchor mode are left alone.
     hostapi::IVGDocumentPtr document = shapes::HostApplication->CurrentDocumentGet();
-    shapes::HostOperationFrame unit(shapes::HostApplication, document, UnitAndAnchorFrame());
     {
         shapes::HostOperationFrame outer(shapes::HostApplication, document, FillGroupFrame(GroupName, false, 0));
         TemporaryShapesRemoval temporaries(document);
@@ -254,7 +258,6 @@ void BlendFill() {
         SelectAgain(document, {listA.GetShape(0).OriginalPointer()});
         outer.Close();
     }
-    unit.Close();
     FinishFill(listA);
 }
 
@@ -270,7 +273,7 @@ void ShapeFill() {
     }
     const std::vector<hostapi::IVGShapePtr> selected = SelectedShapes();
     hostapi::IVGDocumentPtr document = shapes::HostApplication->CurrentDocumentGet();
-    shapes::HostOperationFrame unit(shapes::HostApplication, document, UnitAndAnchorFrame());
+    shapes::HostOperationFrame unit(shapes::HostApplication, document, UnitFrame());
     const double r = FillFilterMaxRadius(shapes::StoneFilter);
     shapes::TGlimraShapesNew list;
     bool guided = false;

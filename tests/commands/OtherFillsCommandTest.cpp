@@ -317,6 +317,47 @@ TEST_F(OtherFillsRefuse, DegenerateParametersEnd) {
             }
 }
 
+// Only the master-shape guide is positioned by an anchor (set, then put
+// back); the other guides and the blend leave the anchor mode alone.
+TEST(OtherFillsFrames, AnchorModeOnlyForTheMasterShape) {
+    struct Case {
+        FillRequest request;
+        int anchorSets;
+    };
+    const Case cases[] = {
+        {{.Method = BlendFillMethod, .DX = 0.5, .ContourSteps = 4}, 0},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 0, .CenterOnRotation = true}, 0},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 2, .CenterOnRotation = true, .MethodParameter = 4}, 0},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 3, .CenterOnRotation = true}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.request.Method) + " guide " + std::to_string(c.request.ShapeMethod));
+        test::CommandHost host;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        drawhost::CurveData wave;
+        drawhost::SubPathData open;
+        open.nodes = {{{0, 0}}, {{20, 15}}, {{40, 0}}};
+        open.segments.resize(2);
+        wave.subPaths.push_back(open);
+        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(wave)
+                                                               : host.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
+        host.Select({host.Curve(drawhost::RectangleOutline(50, 0, 55, 4))});
+        SetFillMasterShape();
+        host.Select({shape});
+        host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
+        shapes::ResultMode = shapes::ResultAddPreview;
+        host.app->Diagnostics().CountCalls(true);
+        RunFillCommand(c.request);
+        host.app->Diagnostics().CountCalls(false);
+        EXPECT_GT(shapes::PreviewShapes->StoneCount(), 5);
+        EXPECT_EQ(host.app->Diagnostics().CallCount("IVGDocument.AnchorModeSet"), c.anchorSets);
+        EXPECT_EQ(host.doc->Unit(), hostapi::UnitInch);
+        EXPECT_EQ(host.doc->Anchor(), hostapi::AnchorTopRight);
+        shapes::PreviewShapes->Clear();
+        FillMasterShape.reset();
+    }
+}
+
 TEST(OtherFillsMasterShape, RingsAroundTheMasterShapeWhichStaysWhereItWas) {
     test::CommandHost host;
     shapes::StoneFilter = test::FilterOf({test::Stone1mm});
