@@ -37,11 +37,10 @@ public:
     // cells.
     template <typename Visit>
     void Query(double l, double b, double r, double t, Visit&& visit) const {
-        const auto [c0, r0] = Cell(l, b);
-        const auto [c1, r1] = Cell(r, t);
-        for (int row = r0; row <= r1; ++row)
-            for (int col = c0; col <= c1; ++col)
-                for (int item : cells_[Index(col, row)]) visit(item);
+        QueryWhile(l, b, r, t, [&](int item) {
+            visit(item);
+            return true;
+        });
     }
 
     // Query that stops as soon as Visit returns false; false then.

@@ -317,6 +317,16 @@ TEST_F(OtherFillsRefuse, DegenerateParametersEnd) {
             }
 }
 
+// An open curve of one sub-path, 40 mm wide, for the blend fill.
+drawhost::CurveData OpenWave() {
+    drawhost::CurveData wave;
+    drawhost::SubPathData open;
+    open.nodes = {{{0, 0}}, {{20, 15}}, {{40, 0}}};
+    open.segments.resize(2);
+    wave.subPaths.push_back(open);
+    return wave;
+}
+
 // Only the master-shape guide is positioned by an anchor (set, then put
 // back); the other guides and the blend leave the anchor mode alone.
 TEST(OtherFillsFrames, AnchorModeOnlyForTheMasterShape) {
@@ -334,12 +344,7 @@ TEST(OtherFillsFrames, AnchorModeOnlyForTheMasterShape) {
         SCOPED_TRACE(std::to_string(c.request.Method) + " guide " + std::to_string(c.request.ShapeMethod));
         test::CommandHost host;
         shapes::StoneFilter = test::FilterOf({test::Stone2mm});
-        drawhost::CurveData wave;
-        drawhost::SubPathData open;
-        open.nodes = {{{0, 0}}, {{20, 15}}, {{40, 0}}};
-        open.segments.resize(2);
-        wave.subPaths.push_back(open);
-        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(wave)
+        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(OpenWave())
                                                                : host.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
         host.Select({host.Curve(drawhost::RectangleOutline(50, 0, 55, 4))});
         SetFillMasterShape();
@@ -414,12 +419,7 @@ TEST(OtherFillsHostFailures, GuidesNeverStay) {
                      std::to_string(c.request.ShapeMethod));
         test::CommandHost host;
         shapes::StoneFilter = test::FilterOf({test::Stone2mm});
-        drawhost::CurveData wave;
-        drawhost::SubPathData open;
-        open.nodes = {{{0, 0}}, {{20, 15}}, {{40, 0}}};
-        open.segments.resize(2);
-        wave.subPaths.push_back(open);
-        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(wave)
+        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(OpenWave())
                                                                : host.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
         const auto masterShape = host.Curve(drawhost::RectangleOutline(50, 0, 55, 4));
         host.Select({masterShape});
