@@ -216,9 +216,9 @@ void BlendFill() {
     {
         shapes::HostOperationFrame outer(shapes::HostApplication, document, FillGroupFrame(GroupName, false, 0));
         TemporaryShapesRemoval temporaries(document);
-        int closedGroups = 0;
+        int blendSteps = 0;  // the group of the line and the blend
         hostapi::HostEffectPtr blend;
-        InSubGroup(document, closedGroups, [&] {
+        InSubGroup(document, blendSteps, [&] {
             hostapi::IVGSubPathPtr path = selected.at(0)->GeometryGet()->SubPathListGet()->ItemAt(1);
             const GuideLine line =
                 BlendTargetLine(NodeAt(path->HeadNodeGet()), NodeAt(path->TailNodeGet()), FillParams.BlendStyle);
@@ -228,9 +228,10 @@ void BlendFill() {
             blend = target->NewBlendTo(selected.at(0), FillParams.ContourSteps, 0, 0, 10.0, 0.0, 0, nullptr, 0, 0, 0,
                                        0);
         });
+        int readingSteps = 0;  // the selection of the blend's curves and the reader's re-selection
         try {
             if (blend && blend->BlendObjectGet()) {
-                InSubGroup(document, closedGroups, [&] {
+                InSubGroup(document, readingSteps, [&] {
                     hostapi::IVGShapeRangePtr curves = blend->SplitToShapes();
                     temporaries.TrackRange(curves);
                     document->DeselectAll();
@@ -238,7 +239,7 @@ void BlendFill() {
                 });
                 shapes::TGlimraShapesNew listB;
                 listB.CollectDataFromSelection({qxContourDuplicateOriginal}, 0, 0, 0, 0, {}, 0, 0, 0, 0, nullptr, 0);
-                ++closedGroups;  // the reader's re-selection
+                ++readingSteps;
                 shapes::TOnePathNew& target = listA.GetShape(0).Fill().GetPath(0);
                 for (int i = 0; i < listB.ShapeCount(); ++i) {
                     shapes::TOneCurveNew& outline = listB.GetShape(i).Outline();
@@ -253,7 +254,8 @@ void BlendFill() {
         } catch (const std::exception&) {
             // No stones from the blend; the guides still go.
         }
-        StepsBackQuietly(document, closedGroups);
+        StepsBackQuietly(document, readingSteps);
+        StepsBackQuietly(document, blendSteps);
         temporaries.Run();
         SelectAgain(document, {listA.GetShape(0).OriginalPointer()});
         outer.Close();
@@ -280,29 +282,33 @@ void ShapeFill() {
     {
         shapes::HostOperationFrame outer(shapes::HostApplication, document, FillGroupFrame(GroupName, false, 0));
         TemporaryShapesRemoval temporaries(document);
-        int closedGroups = 0;
+        int guideSteps = 0;
         hostapi::IVGShapePtr guide;
-        InSubGroup(document, closedGroups, [&] {
+        InSubGroup(document, guideSteps, [&] {
             hostapi::IVGShapePtr selection = shapes::HostApplication->SelectionAsShapeGet();
             const shapes::TRectDbl box{selection->BoundsLeftGet(), selection->BoundsTopGet(),
                                        selection->BoundsRightGet(), selection->BoundsBottomGet()};
             const GuideRequest request{{MasterPointX, MasterPointY}, ShapeGuideRings(box, r, FillParams.DY)};
             if (request.rings.Distance > 0.0) guide = BuildShapeGuide(document, request, temporaries);
-            document->DeselectAll();
-            Reselect(selected);
         });
         if (guide) {
+            int readingSteps = 0;  // the user's shapes selected again, the reader's re-selection
+            InSubGroup(document, readingSteps, [&] {
+                document->DeselectAll();
+                Reselect(selected);
+            });
             list.CollectDataFromSelection({}, 0, 0, 0, 0, {qxContourInside, qxContourClip}, r + FillParams.Gap, 1.0,
                                           1, 0, guide, 0.0);
-            ++closedGroups;  // the reader's re-selection
+            ++readingSteps;
             guided = true;
+            StepsBackQuietly(document, readingSteps);
         }
-        StepsBackQuietly(document, closedGroups);
+        StepsBackQuietly(document, guideSteps);
         temporaries.Run();
+        unit.Close();  // before the user's shapes are selected again
         SelectAgain(document, selected);
         outer.Close();
     }
-    unit.Close();
     if (!guided) {
         NothingCreated(StonesNotCreatedText);
         return;

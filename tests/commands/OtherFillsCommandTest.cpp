@@ -328,17 +328,23 @@ drawhost::CurveData OpenWave() {
 }
 
 // Only the master-shape guide is positioned by an anchor (set, then put
-// back); the other guides and the blend leave the anchor mode alone.
-TEST(OtherFillsFrames, AnchorModeOnlyForTheMasterShape) {
+// back); the other guides and the blend leave the anchor mode alone. The
+// temporary shapes go in the steps of their making: first the reading's
+// two (the guide's selection and the reader's re-selection), then the
+// guide's own; each reading undoes its own step first.
+TEST(OtherFillsFrames, AnchorModeOnlyForTheMasterShapeAndTheStepsBack) {
     struct Case {
         FillRequest request;
         int anchorSets;
+        std::vector<int> stepsBack;
     };
     const Case cases[] = {
-        {{.Method = BlendFillMethod, .DX = 0.5, .ContourSteps = 4}, 0},
-        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 0, .CenterOnRotation = true}, 0},
-        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 2, .CenterOnRotation = true, .MethodParameter = 4}, 0},
-        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 3, .CenterOnRotation = true}, 2},
+        {{.Method = BlendFillMethod, .DX = 0.5, .ContourSteps = 4}, 0, {1, 1, 2, 1}},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 0, .CenterOnRotation = true}, 0, {1, 2, 1}},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 2, .CenterOnRotation = true, .MethodParameter = 4},
+         0,
+         {1, 2, 1}},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 3, .CenterOnRotation = true}, 2, {1, 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.request.Method) + " guide " + std::to_string(c.request.ShapeMethod));
@@ -352,10 +358,15 @@ TEST(OtherFillsFrames, AnchorModeOnlyForTheMasterShape) {
         host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
         shapes::ResultMode = shapes::ResultAddPreview;
         host.app->Diagnostics().CountCalls(true);
+        host.app->Diagnostics().groups.clear();
         RunFillCommand(c.request);
         host.app->Diagnostics().CountCalls(false);
         EXPECT_GT(shapes::PreviewShapes->StoneCount(), 5);
         EXPECT_EQ(host.app->Diagnostics().CallCount("IVGDocument.AnchorModeSet"), c.anchorSets);
+        std::vector<int> stepsBack;
+        for (const drawhost::GroupEvent& e : host.app->Diagnostics().groups)
+            if (e.kind == drawhost::GroupEvent::StepsBack) stepsBack.push_back(e.count);
+        EXPECT_EQ(stepsBack, c.stepsBack);
         EXPECT_EQ(host.doc->Unit(), hostapi::UnitInch);
         EXPECT_EQ(host.doc->Anchor(), hostapi::AnchorTopRight);
         shapes::PreviewShapes->Clear();
