@@ -169,6 +169,25 @@ TEST_F(PreviewWindow, RefreshesFollowTheResultMode) {
     shell::OpenPreviewWindow();
     EXPECT_TRUE(PreviewOpen);
     EXPECT_TRUE(QX3PreviewFm->isVisible());
+    // On an open window the button does what a refresh by the last mode does.
+    struct Case {
+        std::uint8_t mode;
+        bool refits;
+        int selectedRows;
+    } cases[] = {{shapes::ResultNothing, false, 1},
+                 {shapes::ResultUpdatePreview, false, 4},
+                 {shapes::ResultAddPreview, true, 4},
+                 {shapes::ResultCreate, true, 4}};
+    const double fitted = Image().PrKoeff;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Image().PrKoeff = 2 * fitted;
+        SelectOnly({1});
+        shapes::ResultMode = c.mode;
+        shell::OpenPreviewWindow();
+        EXPECT_DOUBLE_EQ(Image().PrKoeff, c.refits ? fitted : 2 * fitted);
+        EXPECT_EQ(List().selectedItems().size(), c.selectedRows);
+    }
 }
 
 TEST_F(PreviewWindow, CommandsDoNothingWhileTheWindowIsBusy) {
@@ -252,8 +271,12 @@ TEST_F(PreviewWindow, RemovingAnEffectPutsTheStonesOnTheShapesOwnCurve) {
     EXPECT_EQ(first.Outline().GetPath(0).SegmentCount(), 4);
     EXPECT_EQ(first.Fill().StoneCount(), 1);
     EXPECT_EQ(shell::TPreviewListView::CountsOf(*List().item(0)).Outline, 2);
-    EXPECT_TRUE(List().item(0)->isSelected());
+    // As after a deletion no row stays selected, so no stone is shown.
+    EXPECT_TRUE(List().selectedItems().isEmpty());
+    EXPECT_EQ(EnabledCircles(0), 0);
+    SelectOnly({0});
     EXPECT_EQ(Pixel(10, 23), QColor(Qt::white));  // the outline stones are gone
+    EXPECT_EQ(Pixel(5, 0), QColor(Qt::red));      // the curve's own are shown
 
     SelectOnly({0, 1});
     QX3PreviewFm->Fill1Click();
