@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <filesystem>
@@ -96,6 +97,15 @@ TEST_F(PreviewWindow, OpensWithOneSelectedRowPerShapeAndItsCounts) {
     EXPECT_EQ(QX3PreviewFm->windowTitle(), "Glimra");
     EXPECT_EQ(QX3PreviewFm->size(), QSize(787, 503));
     EXPECT_EQ(List().width(), 220 - 6);
+    // Below the list: the button and its label, trailing blank included.
+    const auto* label = QX3PreviewFm->findChild<QLabel*>("CreateStonesLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Create selected stones ");
+    EXPECT_EQ(label->geometry(), QRect(76, 0, 144, 30));
+    const auto* button = QX3PreviewFm->findChild<QWidget*>("CreateStonesButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->geometry(), QRect(10, 3, 45, 25));
+    EXPECT_GT(button->parentWidget()->y(), List().geometry().bottom());
     ASSERT_EQ(List().count(), 3);
     struct Row {
         const char* caption;
@@ -232,6 +242,9 @@ TEST_F(PreviewWindow, SelectedRowsShowTheirStonesAndThickerCurves) {
     for (QAction* action : QX3PreviewFm->PopupMenu1()->actions()) captions << action->text();
     EXPECT_EQ(captions, QStringList({"Select all", "Clear selection", "", "Delete selected", "Delete all", "",
                                      "Remove effect"}));
+    QStringList effects;
+    for (QAction* action : QX3PreviewFm->PopupMenu1()->actions().last()->menu()->actions()) effects << action->text();
+    EXPECT_EQ(effects, QStringList({"Outline", "Fill"}));
 }
 
 TEST_F(PreviewWindow, DeletingShapes) {
@@ -249,6 +262,7 @@ TEST_F(PreviewWindow, DeletingShapes) {
     ASSERT_EQ(host.messages.Shown().size(), 1u);
     EXPECT_EQ(host.messages.Shown()[0].text, "Are you sure want to delete all shapes?.");
     EXPECT_EQ(host.messages.Shown()[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(host.messages.Shown()[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(shapes::PreviewShapes->ShapeCount(), 1);
 
     host.messages.QueueAnswer(platform::MessageResult::Yes);
