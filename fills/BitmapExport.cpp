@@ -35,9 +35,11 @@ BitmapSize SelectionBitmapSize(double WidthMM, double HeightMM) {
     double w = PixelSide(WidthMM, 1.0), h = PixelSide(HeightMM, 1.0);
     const double larger = std::max(w, h);
     if (larger > MaxBitmapSide) {
+        // The longer side is set, not computed: mm x 10 x (1000 / pixels)
+        // falls just below 1000 for some sizes.
         const double k = MaxBitmapSide / larger;
-        w = PixelSide(WidthMM, k);
-        h = PixelSide(HeightMM, k);
+        w = w == larger ? MaxBitmapSide : PixelSide(WidthMM, k);
+        h = h == larger ? MaxBitmapSide : PixelSide(HeightMM, k);
     }
     return {static_cast<int>(std::min<double>(w, MaxBitmapSide)), static_cast<int>(std::min<double>(h, MaxBitmapSide))};
 }
