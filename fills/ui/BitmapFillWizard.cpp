@@ -301,12 +301,14 @@ void ShowBitmapFillWizard(const BitmapWizardStart& Start) {
         Wizard->activateWindow();
         return;
     }
+    // Nothing to read (no document, nothing selected, only stones): no window, no message.
     try {
-        if (!shapes::ConnectHost().HasDocument) return;
+        if (!shapes::ConnectHost().HasSelection) return;
+        shapes::DeselectSelectedStones();
+        if (!shapes::ConnectHost().HasSelection) return;
     } catch (const std::exception&) {
         return;
     }
-    shapes::DeselectSelectedStones();
     auto list = std::make_unique<shapes::TGlimraShapesNew>();
     shapes::CollectShapeDataWithWaitForm(*list, {}, 0, 0, 0, 0, {}, 0, 0, 0, 0, nullptr, 0);
     if (list->ShapeCount() == 0) return;
