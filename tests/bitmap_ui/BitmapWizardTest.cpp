@@ -140,6 +140,29 @@ TEST_F(WizardTest, StonesBySizePreviewedThenCreatedLargerWhereThePictureIsDarker
     SaveArtifact(*host.doc, "bitmap-stones-by-size");
 }
 
+TEST_F(WizardTest, TheUpdateButtonReplacesTheShapesStonesInThePreview) {
+    TQX3BitmapFillFm* window = Open();
+    ASSERT_NE(window, nullptr);
+    Click(window, "FL8F_StonesPreview");
+    Click(window, "FL8F_StonesSendToPreview");
+    ASSERT_EQ(shapes::PreviewShapes->ShapeCount(), 1);
+    const int first = shapes::PreviewShapes->StoneCount();
+
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    Control<controls::TVortaSpinEdit>(window, "FL8F_DX")->SetValue(2.0);
+    Control<controls::TVortaSpinEdit>(window, "FL8F_Angle")->SetValue(30);
+    Click(window, "FL8F_StonesPreview");
+    const int second = window->Shapes().StoneCount();
+    Click(window, "FL8F_StonesPreviewUpdate");
+    EXPECT_EQ(shapes::ResultMode, shapes::ResultUpdatePreview);
+    EXPECT_EQ(previews, 2);
+    // The same picture: its entry now holds the new stones only.
+    EXPECT_EQ(shapes::PreviewShapes->ShapeCount(), 1);
+    EXPECT_EQ(shapes::PreviewShapes->StoneCount(), second);
+    EXPECT_LT(second, first);
+}
+
 TEST_F(WizardTest, ColourDotsTakeThePicturesColourAtTheirCentres) {
     TQX3BitmapFillFm* window = Open();
     ASSERT_NE(window, nullptr);
