@@ -76,6 +76,18 @@ QIcon UpdatePicture() {
     return QIcon(picture);
 }
 
+// Sets a flag for a scope, also when the work raises.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
 }  // namespace
 
 controls::TVortaConvertType BitmapWizardUnits(int UnitsIndex) {
@@ -164,6 +176,8 @@ void TQX3BitmapFillFm::SetResultButtons(bool create, bool preview) {
 }
 
 void TQX3BitmapFillFm::StonesPreviewClick() {
+    if (busy_) return;
+    const FlagScope busy(busy_);
     if (start_.CollectStoneFilter) start_.CollectStoneFilter();
     if (shapes::StoneFilter.Count == 0) {
         platform::GlimraMessage(SelectStonesText, platform::MessageIcon::Warning);
@@ -185,6 +199,8 @@ void TQX3BitmapFillFm::StonesPreviewClick() {
 }
 
 void TQX3BitmapFillFm::DOTsPreviewClick() {
+    if (busy_) return;
+    const FlagScope busy(busy_);
     if (start_.CollectStoneFilter) start_.CollectStoneFilter();
     const int method = ui->FL8F_StoneMethodCB->currentIndex();
     // The dots bring their own sizes; the main window's choice stays as it is.
@@ -213,6 +229,7 @@ void TQX3BitmapFillFm::DOTsPreviewClick() {
 }
 
 void TQX3BitmapFillFm::StonesCreateClick(int Tag) {
+    if (busy_) return;
     shapes::ResultMode = static_cast<std::uint8_t>(Tag);
     if (shapes_->StoneCount() == 0) {
         shapes::ResultMode = shapes::ResultNothing;
@@ -284,6 +301,12 @@ bool TQX3BitmapFillFm::eventFilter(QObject* watched, QEvent* event) {
 void TQX3BitmapFillFm::wheelEvent(QWheelEvent* event) {
     ui->PreviewImage->ForwardWheel(event->angleDelta().y());
     event->accept();
+}
+
+void TQX3BitmapFillFm::done(int result) {
+    // The shapes being filled must outlive the run.
+    if (busy_) return;
+    platform::Form::done(result);
 }
 
 void TQX3BitmapFillFm::FormClose() {

@@ -89,6 +89,11 @@ public:
     void PickTransparentColorButtonClick();
     void EColorHexChange();
 
+    // An "Apply" is running (it lets window messages through): the window's
+    // commands and closing wait for it.
+    bool Busy() const { return busy_; }
+    void done(int result) override;
+
 protected:
     void FormClose() override;
     void wheelEvent(QWheelEvent* event) override;
@@ -105,6 +110,7 @@ private:
     std::unique_ptr<shapes::TGlimraShapesNew> shapes_;
     BitmapWizardStart start_;
     bool pickMode_ = false;
+    bool busy_ = false;
 };
 
 // True from the window's creation until it closes.

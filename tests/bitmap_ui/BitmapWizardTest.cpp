@@ -163,6 +163,32 @@ TEST_F(WizardTest, TheUpdateButtonReplacesTheShapesStonesInThePreview) {
     EXPECT_LT(second, first);
 }
 
+TEST_F(WizardTest, CommandsAndClosingWaitWhileAnApplyLetsMessagesThrough) {
+    TQX3BitmapFillFm* window = Open();
+    ASSERT_NE(window, nullptr);
+    Click(window, "FL8F_StonesPreview");
+    const int placed = window->Shapes().StoneCount();
+    // While the next run lets window messages through, the user presses
+    // every button and closes the window.
+    int interruptions = 0;
+    platform::SetPendingMessagesHandler([&] {
+        ++interruptions;
+        for (const char* name : {"FL8F_StonesCreate", "FL8F_StonesSendToPreview", "FL8F_DOTsPreview"})
+            Control<QPushButton>(window, name)->click();
+        window->close();
+    });
+    Click(window, "FL8F_StonesPreview");
+    platform::SetPendingMessagesHandler([] { QApplication::processEvents(); });
+    EXPECT_GT(interruptions, 0);
+    EXPECT_TRUE(fills::BitmapFillWizardOpen);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Shapes().StoneCount(), placed);
+    EXPECT_TRUE(host.Stones().empty());
+    EXPECT_EQ(shapes::PreviewShapes->StoneCount(), 0);
+    Click(window, "FL8F_StonesCreate");
+    EXPECT_EQ(static_cast<int>(host.Stones().size()), placed);
+}
+
 TEST_F(WizardTest, ColourDotsTakeThePicturesColourAtTheirCentres) {
     TQX3BitmapFillFm* window = Open();
     ASSERT_NE(window, nullptr);
