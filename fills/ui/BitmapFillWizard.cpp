@@ -16,6 +16,7 @@
 #include "fills/BitmapPlacement.h"
 #include "fills/BitmapPreviewContent.h"
 #include "platform/MessageService.h"
+#include "platform/FlagScope.h"
 #include "platform/WinPath.h"
 #include "platform/ui/ControlKind.h"
 #include "platform/ui/EventGuard.h"
@@ -75,18 +76,6 @@ QIcon UpdatePicture() {
     painter.drawPolygon(QPolygonF({QPointF(4, 21), QPointF(3, 14), QPointF(10, 16)}));
     return QIcon(picture);
 }
-
-// Sets a flag for a scope, also when the work raises.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -169,20 +158,7 @@ int TQX3BitmapFillFm::TransparentColor() const {
     return ui->UseTransparentColor->isChecked() ? HexTextColor(ui->EColorHex->text()) : NoTransparentColor;
 }
 
-void TQX3BitmapFillFm::SetResultButtons(bool create, bool preview) {
-    ui->FL8F_StonesCreate->setEnabled(create);
-    ui->FL8F_StonesSendToPreview->setEnabled(preview);
-    ui->FL8F_StonesPreviewUpdate->setEnabled(preview);
-}
-
-void TQX3BitmapFillFm::StonesPreviewClick() {
-    if (busy_) return;
-    const FlagScope busy(busy_);
-    if (start_.CollectStoneFilter) start_.CollectStoneFilter();
-    if (shapes::StoneFilter.Count == 0) {
-        platform::GlimraMessage(SelectStonesText, platform::MessageIcon::Warning);
-        return;
-    }
+BitmapGridRequest TQX3BitmapFillFm::GridRequest(bool dots) const {
     BitmapGridRequest request;
     request.Method = ui->FL8F_StoneMethodCB->currentIndex();
     request.DX = ui->FL8F_DX->Value();
@@ -192,15 +168,33 @@ void TQX3BitmapFillFm::StonesPreviewClick() {
     request.InvertSize = ui->InvertStoneSize->isChecked();
     request.TransparentColor = TransparentColor();
     request.Accuracy = ui->AccuracyTrackBar->value();
+    request.Dots = dots;
+    return request;
+}
+
+void TQX3BitmapFillFm::SetResultButtons(bool create, bool preview) {
+    ui->FL8F_StonesCreate->setEnabled(create);
+    ui->FL8F_StonesSendToPreview->setEnabled(preview);
+    ui->FL8F_StonesPreviewUpdate->setEnabled(preview);
+}
+
+void TQX3BitmapFillFm::StonesPreviewClick() {
+    if (busy_) return;
+    const platform::FlagScope busy(busy_);
+    if (start_.CollectStoneFilter) start_.CollectStoneFilter();
+    if (shapes::StoneFilter.Count == 0) {
+        platform::GlimraMessage(SelectStonesText, platform::MessageIcon::Warning);
+        return;
+    }
     const std::optional<BitmapPixels> bitmap = LoadSelectionBitmap();
-    BitmapGridFill(*shapes_, bitmap ? &*bitmap : nullptr, shapes::StoneFilter, request);
+    BitmapGridFill(*shapes_, bitmap ? &*bitmap : nullptr, shapes::StoneFilter, GridRequest(false));
     BuildBitmapPreview(false);
     SetResultButtons(true, true);
 }
 
 void TQX3BitmapFillFm::DOTsPreviewClick() {
     if (busy_) return;
-    const FlagScope busy(busy_);
+    const platform::FlagScope busy(busy_);
     if (start_.CollectStoneFilter) start_.CollectStoneFilter();
     const int method = ui->FL8F_StoneMethodCB->currentIndex();
     // The dots bring their own sizes; the main window's choice stays as it is.
@@ -212,17 +206,7 @@ void TQX3BitmapFillFm::DOTsPreviewClick() {
     if (ui->FL8F_DOTsRandomize->isChecked() && ui->FL8F_DOTsRandomize->isEnabled()) {
         BitmapDotsFill(*shapes_, pixels, dots, ui->FL8F_DX->Value(), TransparentColor(), ui->AccuracyTrackBar->value());
     } else {
-        BitmapGridRequest request;
-        request.Method = method;
-        request.DX = ui->FL8F_DX->Value();
-        request.DY = ui->FL8F_DY->Value();
-        request.Angle = ui->FL8F_Angle->Value();
-        request.Shifted = ui->FL8F_Shifted->isChecked();
-        request.InvertSize = ui->InvertStoneSize->isChecked();
-        request.TransparentColor = TransparentColor();
-        request.Accuracy = ui->AccuracyTrackBar->value();
-        request.Dots = true;
-        BitmapGridFill(*shapes_, pixels, dots, request);
+        BitmapGridFill(*shapes_, pixels, dots, GridRequest(true));
     }
     BuildBitmapPreview(false);
     SetResultButtons(true, false);

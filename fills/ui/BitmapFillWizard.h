@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "controls/VortaSpinEdit.h"
+#include "fills/BitmapPlacement.h"
 #include "platform/ui/Form.h"
 
 class QWheelEvent;
@@ -103,6 +104,8 @@ private:
     void FormCreate();
     void BindHandlers();
     int TransparentColor() const;
+    // The grid's parameters as the window's controls give them.
+    BitmapGridRequest GridRequest(bool dots) const;
     void SetResultButtons(bool create, bool preview);
     void PreviewImageMouseMove(const QPoint& position);
 

@@ -15,6 +15,13 @@ inline constexpr std::uint32_t Packed(int r, int g, int b) {
     return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
 }
 
+inline constexpr std::uint32_t White = Packed(255, 255, 255);
+inline constexpr std::uint32_t Grey = Packed(128, 128, 128);
+inline constexpr std::uint32_t Black = Packed(0, 0, 0);
+inline constexpr std::uint32_t Red = Packed(255, 0, 0);
+inline constexpr std::uint32_t Green = Packed(0, 255, 0);
+inline constexpr std::uint32_t Blue = Packed(0, 0, 255);
+
 // A picture whose pixel (column, row from the top) is Colour(column, row).
 inline fills::BitmapPixels Picture(int width, int height, const std::function<std::uint32_t(int, int)>& colour) {
     fills::BitmapPixels picture;

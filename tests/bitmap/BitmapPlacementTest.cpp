@@ -13,12 +13,6 @@ namespace {
 
 using fills::BitmapGridRequest;
 
-constexpr std::uint32_t White = Packed(255, 255, 255);
-constexpr std::uint32_t Grey = Packed(128, 128, 128);
-constexpr std::uint32_t Black = Packed(0, 0, 0);
-constexpr std::uint32_t Red = Packed(255, 0, 0);
-constexpr std::uint32_t Blue = Packed(0, 0, 255);
-
 // 30 x 10 mm at 10 pixels a millimetre: three bands of 10 mm, left to right.
 fills::BitmapPixels Bands(std::uint32_t left, std::uint32_t middle, std::uint32_t right) {
     return Picture(300, 100, [=](int column, int) { return column < 100 ? left : column < 200 ? middle : right; });

@@ -8,11 +8,6 @@ namespace {
 
 using fills::BitmapSampler;
 
-constexpr std::uint32_t Red = Packed(255, 0, 0);
-constexpr std::uint32_t Green = Packed(0, 255, 0);
-constexpr std::uint32_t Blue = Packed(0, 0, 255);
-constexpr std::uint32_t Black = Packed(0, 0, 0);
-
 // 20 x 10 pixels over 20 x 10 mm: red top left, green top right, blue
 // bottom left, black bottom right.
 fills::BitmapPixels Quadrants() {
