@@ -4,6 +4,7 @@
 #include "editing/EditProgress.h"
 #include "editing/EditStoneMaking.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "hostapi/HostApi.h"
 #include "platform/PendingMessages.h"
 #include "shapes/DocumentStones.h"
@@ -34,7 +35,7 @@ void ReplaceStoneShape(shapes::TOneSelectedStone& stone, const hostapi::IVGShape
 void ConvertStonesAndCircles(bool ToStones) {
     SetEditProgressText(ProcessingSelectionText);
     shapes::StoneFilter.DrawStones = ToStones;
-    shapes::TOneSelectedStoneArr stones = shapes::GetSelectedStones();
+    shapes::TOneSelectedStoneArr stones = ReadWithoutUndoStep(shapes::GetSelectedStones);
     if (stones.empty()) return;
 
     hostapi::IVGDocumentPtr document = EditDocument();

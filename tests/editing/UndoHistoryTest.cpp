@@ -68,6 +68,8 @@ TEST(EditUndoHistory, EveryCommandUndoesOnlyItsOwnSteps) {
         host.app->Session().diagnostics.clicks.push_back({0, 20 / 25.4, 0.0, 0});  // on the line
         c.run();
         ExpectOwnStepsOnly(host);
+        // One command, one undo step: the reads before the work leave none.
+        EXPECT_EQ(host.doc->HistoryCount(), host.historyBefore + 1);
         EXPECT_TRUE(host.FrameRestored());
         EXPECT_NE(host.Svg(), host.svgBefore);  // the command did something
         host.Undo();
