@@ -5,6 +5,7 @@
 
 #include "catalog/GlimraLib.h"
 #include "editing/AlongCurve.h"
+#include "editing/EditFrame.h"
 #include "editing/EditProgress.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
@@ -167,12 +168,14 @@ void ReplaceStones(int Mode) {
             const int id = ReplacementStoneID(lib, Mode, old.StoneID, filterStone);
             made.push_back(ReplaceOneStone(document, old, id));
         } catch (const std::exception&) {
-            // This stone stays as it was; the next one is taken.
+            // This stone stays as it was, and selected with the new ones;
+            // the next one is taken.
+            made.push_back(old.OriginalPointer);
         }
     }
     try {
         document->DeselectAll();
-        for (const hostapi::IVGShapePtr& shape : made) shape->SelectionAdd();
+        for (const hostapi::IVGShapePtr& shape : made) Skipping([&] { shape->SelectionAdd(); });
         HostApplication->SelectionAsShapeGet()->MoveBy(0.0, 0.0);
     } catch (const std::exception&) {
         // The new stones stay; only the selection is incomplete.

@@ -252,6 +252,10 @@ TEST_F(SearchFixture, HostFailuresLeaveTheFrameClosed) {
         local.app->Diagnostics().ClearFailures();
         local.ExpectFrameClosed();
         EXPECT_EQ(local.Stones().size(), 2u);
+        if (c.mode == 4) {
+            // The stone that could not be replaced is selected with the new one.
+            EXPECT_EQ(local.doc->Selection().size(), 2u);
+        }
     }
 }
 
