@@ -7,6 +7,7 @@
 #include "editing/AlongCurve.h"
 #include "editing/EditFrame.h"
 #include "editing/EditProgress.h"
+#include "editing/EditStoneMaking.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
 #include "editing/ReadingStep.h"
@@ -21,7 +22,6 @@
 #include "shapes/OnePath.h"
 #include "shapes/StoneFilter.h"
 #include "shapes/StoneName.h"
-#include "shapes/StoneShapeBuilder.h"
 
 namespace glimra::editing {
 
@@ -79,32 +79,6 @@ std::optional<std::vector<StoneKey>> SearchReferences(int Mode, const TSearchReq
     }
     references.push_back(StoneKeyOf(lib, *reference));
     return references;
-}
-
-// Makes the new stone and puts it where the old one was (into the same clip
-// container), then erases the old one. On a failure the new stone is taken
-// out again, so that the old one stays alone in its place.
-hostapi::IVGShapePtr ReplaceOneStone(const hostapi::IVGDocumentPtr& document, const shapes::TOneSelectedStone& old,
-                                     int id) {
-    const hostapi::HostObjectPtr object = shapes::CreateStoneShape(id, old.X, old.Y, 0.0, 0.0, 0);
-    hostapi::IVGShapePtr replacement;
-    try {
-        replacement = document->ShapeFromObject(object);
-        if (hostapi::IVGShapePtr container = old.OriginalPointer->ContainerShapeGet()) {
-            hostapi::IVGShapeRangePtr contents = container->SplitIntoPieces();
-            contents->Append(replacement);
-            contents->MergeToOne();
-        }
-        old.OriginalPointer->Erase();
-    } catch (const std::exception&) {
-        if (!replacement) replacement = std::dynamic_pointer_cast<hostapi::IVGShape>(object);
-        try {
-            if (replacement) replacement->Erase();
-        } catch (const std::exception&) {
-        }
-        throw;
-    }
-    return replacement;
 }
 
 void SelectAll(const shapes::TOneSelectedStoneArr& stones, const std::vector<std::size_t>& which) {
@@ -166,7 +140,9 @@ void ReplaceStones(int Mode) {
             EveryTenthProgress("Processing ", i, n);
             platform::ProcessPendingMessages();
             const int id = ReplacementStoneID(lib, Mode, old.StoneID, filterStone);
-            made.push_back(ReplaceOneStone(document, old, id));
+            hostapi::IVGShapePtr replacement = MakeStone(document, id, old.X, old.Y, 0.0);
+            TakePlaceOf(old.OriginalPointer, replacement);
+            made.push_back(replacement);
         } catch (const std::exception&) {
             // This stone stays as it was, and selected with the new ones;
             // the next one is taken.
