@@ -49,6 +49,12 @@ TEST(EditUndoHistory, EveryCommandUndoesOnlyItsOwnSteps) {
         {"convert", stonesOnALine, [] { StartConvertStones({ConvertCirclesToStones}); }},
         {"fix", stonesOnALine, [] { StartFixIntersections({DeleteOverlappingAndShift}, 0.2); }},
         {"replace", lineAndStones, [] { StartReplaceShapes({ReplaceWithStones}); }},
+        {"master",
+         [&](test::EditHost& host) {
+             EditMasterShape = host.Curve(Line({0, -10}, {2, -10}));
+             return lineAndStones(host);
+         },
+         [] { StartReplaceShapes({ReplaceWithMaster}); }},
         {"place", lineAndStones, [] { StartAlignStones({PlaceOnCurve}, {}); }},
         {"distribute", lineAndStones, [] { StartAlignStones({DistributeAlongCurve}, {AddStoneAtBeginning}); }},
         {"new curve", stonesOnALine, [] { StartAlignStones({DistributeAlongCurve}, {RemoveFirstStone}); }},
@@ -75,6 +81,7 @@ TEST(EditUndoHistory, EveryCommandUndoesOnlyItsOwnSteps) {
         host.Undo();
         EXPECT_EQ(host.Svg(), host.svgBefore);
     }
+    EditMasterShape.reset();
 }
 
 }  // namespace
