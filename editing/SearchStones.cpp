@@ -182,8 +182,13 @@ void FlagStonesInShapes(int Mode, shapes::TGlimraShapesNew& list, shapes::TOneSe
     for (int s = 0; s < list.ShapeCount(); ++s) {
         SetEditProgressText(ProgressCounter("Processing ", s, list.ShapeCount()));
         shapes::TOneCurveNew& curve = list.GetShape(s).Curve();
+        // A stone on this shape's outline or inside it lies in the shape's own
+        // box widened by its radius: the test spares the far stones the
+        // distance to every segment.
+        const shapes::TRectDbl own = curve.BoundBox();
         for (shapes::TOneSelectedStone& stone : stones) {
             if (!stone.Enabled || !shapes::IsPointInRect(stone.X, stone.Y, box, stone.R)) continue;
+            if (!shapes::IsPointInRect(stone.X, stone.Y, own, stone.R)) continue;
             const bool found = Mode == SearchUnderOutline ? curve.DistanceToPoint(stone.X, stone.Y) < stone.R
                                                           : curve.IsPointInsideCurve(stone.X, stone.Y);
             if (found) stone.Enabled = false;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -121,6 +122,39 @@ void BM_SearchByColourOnTheHost(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchByColourOnTheHost)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// "Select under outline" with 40 small squares spread over a document of n
+// stones; the floor is reading the document's stones. Each square measures
+// the distance of only the stones near it.
+void BM_SelectUnderOutlineOnTheHost(benchmark::State& state) {
+    CatalogScope catalogScope(GridCatalog(2, 10, 10));
+    const int n = static_cast<int>(state.range(0));
+    StoneDocument document(n, catalog::GlimraLib->StonesCount());
+    const double side = 3.0 * std::ceil(std::sqrt(n));
+    drawhost::ShapeList squares;
+    for (int k = 0; k < 40; ++k) {
+        const double x = side * (k % 8) / 8.0, y = side * (k / 8) / 5.0;
+        squares.push_back(document.doc->ActiveLayer()->AddCurve(drawhost::RectangleOutline(x, y, x + 12.0, y + 12.0)));
+    }
+    document.app->BeginUserCommand();
+    double searching = 0, reading = 0;
+    for (auto _ : state) {
+        document.doc->SetSelection(squares);
+        auto start = std::chrono::steady_clock::now();
+        editing::SelectStonesByArea(editing::SearchUnderOutline);
+        auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(shapes::GetDocumentStones());
+        auto end = std::chrono::steady_clock::now();
+        searching += std::chrono::duration<double>(middle - start).count();
+        reading += std::chrono::duration<double>(end - middle).count();
+        state.counters["selected"] = static_cast<double>(document.doc->Selection().size());
+        document.doc->ClearHistory();
+    }
+    state.counters["ratio_to_reading"] = searching / reading;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_SelectUnderOutlineOnTheHost)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The matching of the search alone, 100,000 keys against two references.
 void BM_MatchStonesByColour(benchmark::State& state) {
