@@ -133,13 +133,14 @@ void ReplaceStones(int Mode) {
     shapes::HostOperationFrame frame(HostApplication, nullptr, options);
     const hostapi::IVGDocumentPtr& document = frame.Document();
     std::vector<hostapi::IVGShapePtr> made;
+    ReplacementStoneIDs replacementOf(lib, Mode, filterStone);
     const int n = static_cast<int>(stones.size());
     for (int i = 0; i < n; ++i) {
         const shapes::TOneSelectedStone& old = stones[static_cast<std::size_t>(i)];
         try {
             EveryTenthProgress("Processing ", i, n);
             platform::ProcessPendingMessages();
-            const int id = ReplacementStoneID(lib, Mode, old.StoneID, filterStone);
+            const int id = replacementOf(old.StoneID);
             hostapi::IVGShapePtr replacement = MakeStone(document, id, old.X, old.Y, 0.0);
             TakePlaceOf(old.OriginalPointer, replacement);
             made.push_back(replacement);
