@@ -1,5 +1,6 @@
 #include "editing/EditEntries.h"
 
+#include "editing/EditFrame.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
 #include "hostapi/HostApi.h"
@@ -16,12 +17,7 @@ constexpr int ClickCursor = 301;
 // Asks for the mirror segment's click; false when nothing is selected and
 // the command must end.
 bool TakeMirrorClick() {
-    shapes::THostStatus status;
-    try {
-        status = shapes::ConnectHost();
-    } catch (...) {
-        status = shapes::THostStatus{};
-    }
+    const shapes::THostStatus status = ConnectHostStatus();
     if (!status.HasSelection) {
         platform::GlimraMessage(SelectShapesText, platform::MessageIcon::Warning);
         return false;
