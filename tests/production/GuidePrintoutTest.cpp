@@ -105,6 +105,12 @@ TEST_F(GuidePrintout, NumbersAndPlacesEveryStoneTypeAsOneUndoStep) {
             numberNodes.push_back(NodeCount(*number));
         }
     }
+    drawhost::Box all;
+    for (const drawhost::ShapePtr& shape : host.Layer().Shapes()) all.Add(shape->Bounds());
+    EXPECT_TRUE(test::SaveCroppedDrawing(std::filesystem::path(GLIMRA_ARTIFACT_DIR) / "commands" / "guide_printout.svg",
+                                         all, "guide_printout_design_and_groups"));
+    EXPECT_TRUE(test::SaveCroppedDrawing(std::filesystem::path(GLIMRA_ARTIFACT_DIR) / "commands" / "guide_printout.svg",
+                                         BoxOf(groups), "guide_printout_groups"));
     // The originals stay where they were.
     for (const auto& [id, list] : stones)
         for (const drawhost::ShapePtr& stone : list) EXPECT_TRUE(stone->Alive());
