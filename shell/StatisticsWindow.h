@@ -5,17 +5,16 @@
 // group's stones in the document and saves the groups as a CSV file.
 // Prices changed here stay in the window; the catalog is not touched.
 //
-// For the main window ("Production" and "Tools" -> "Cost calculator", the
-// statistics button):
-//   ShowStatistics()  the whole command: reads the selected stones behind
-//                     the collector window; with none it returns at once and
-//                     says nothing; otherwise it runs the window modally,
-//                     loads and saves its values (section "Statistics" of
-//                     the settings file) and frees it. Nothing escapes it.
-//   The main window needs no style switch around the call: the statistics
-//   window is on top itself and drops that style only around its own save
-//   dialog. Call CollectStoneFilter first only if the main window wants the
-//   filter current; the statistics read no filter.
+// For the main window ("Tools" -> "Cost calculator" and the quick tool
+// bar's "Show statistics window"):
+//   ShowStatistics()  the whole command, no arguments: reads the selected
+//                     stones behind the collector window (no undo step left);
+//                     with none it returns at once and says nothing; otherwise
+//                     it runs the window modally, loads and saves its values
+//                     (section "Statistics" of the settings file) and frees
+//                     it. Nothing escapes it; the stone filter is not read.
+//   No style switch is needed around the call: the window is on top itself
+//   and drops that style only around its own save dialog.
 #include <QStyledItemDelegate>
 #include <memory>
 #include <vector>
