@@ -85,6 +85,13 @@ TEST_F(StatisticsWindow, GroupsTotalsAndPriceEditsStayInTheWindow) {
 
     form->show();
     QApplication::processEvents();
+    // Rows alternate white and grey; the chosen one is light blue.
+    form->GroupsList()->setCurrentRow(0);
+    const QImage rows = form->GroupsList()->viewport()->grab().toImage();
+    EXPECT_EQ(rows.pixelColor(32, 15), QColor(238, 238, 255));
+    EXPECT_EQ(rows.pixelColor(32, 45), QColor(238, 238, 238));
+    EXPECT_EQ(rows.pixelColor(32, 75), QColor(255, 255, 255));
+    EXPECT_EQ(rows.pixelColor(2, 45), QColor(0, 0, 0));  // the picture's frame
     const auto shot = test::SaveWindowShot(*form, "statistics_window");
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
