@@ -8,6 +8,7 @@
 #include "catalog/GlimraLib.h"
 #include "shell/StoneGroups.h"
 #include "support/TempDir.h"
+#include "support/TestCatalog.h"
 
 namespace glimra::shell {
 namespace {
@@ -27,44 +28,19 @@ shapes::TOneSelectedStoneArr StonesWithIDs(std::initializer_list<int> ids) {
 // Series A / SS10 / Red at 0.25 (stone 5), Series A / SS20 / Blue at 1.5
 // (stone 12), and a series whose name holds the separator (stone 20).
 std::unique_ptr<catalog::TGlimraLib> PricedCatalog() {
-    auto lib = std::make_unique<catalog::TGlimraLib>();
-    lib->AddSeries({1, "Series A", catalog::SeriesCircle});
-    lib->AddSeries({2, "Odd; \"name\"", catalog::SeriesCircle});
-    auto size = [&](int id, int series, const char* name, double d) {
-        catalog::TOneSize s;
-        s.ID = id;
-        s.SeriesID = series;
-        s.Name = name;
-        s.D = d;
-        lib->AddSize(s);
-    };
-    size(1, 1, "SS10", 2.8);
-    size(2, 1, "SS20", 4.6);
-    size(3, 2, "SS6", 2.0);
-    auto colour = [&](int id, int series, const char* name) {
-        catalog::TOneColor c;
-        c.ID = id;
-        c.SeriesID = series;
-        c.Name = name;
-        lib->AddColor(c);
-    };
-    colour(1, 1, "Red");
-    colour(2, 1, "Blue");
-    colour(3, 2, "Jet");
-    auto stone = [&](int id, int series, int sizeId, int colourId, double price) {
-        catalog::TOneStone s;
-        s.ID = id;
-        s.SeriesID = series;
-        s.SizesID = sizeId;
-        s.ColorsID = colourId;
-        s.Price = price;
-        lib->AddStone(s);
-    };
-    stone(5, 1, 1, 1, 0.25);
-    stone(12, 1, 2, 2, 1.5);
-    stone(20, 2, 3, 3, 0.125);
-    lib->SortCatalog();
-    return lib;
+    return test::CatalogBuilder()
+        .Series(1, "Series A")
+        .Series(2, "Odd; \"name\"")
+        .Size(1, 1, 2.8, "SS10")
+        .Size(2, 1, 4.6, "SS20")
+        .Size(3, 2, 2.0, "SS6")
+        .Color(1, 1, 0x0000FF, "Red")
+        .Color(2, 1, 0xFF0000, "Blue")
+        .Color(3, 2, 0x000000, "Jet")
+        .Stone(5, 1, 1, 1, 0.25)
+        .Stone(12, 1, 2, 2, 1.5)
+        .Stone(20, 2, 3, 3, 0.125)
+        .Build();
 }
 
 TEST(StoneGroups, OneGroupPerIDAscendingWithCountsAndCatalogPrices) {
