@@ -29,6 +29,12 @@ bool CandidateList::CouldTake(int distSqr) const {
     return false;
 }
 
+int CandidateList::FarthestDistSqr() const {
+    int farthest = 0;
+    for (const Entry& e : entries_) farthest = std::max(farthest, e.distSqr);
+    return farthest;
+}
+
 void CenterLineTracer::InitCenterLine() {
     Polys.clear();
     SkelEdges.clear();
@@ -163,9 +169,19 @@ int CenterLineTracer::CountRingNeighbours(const std::vector<uint8_t>& grid, int 
 double CenterLineTracer::CellDist(const Cell& a, const Cell& b) { return std::sqrt(static_cast<double>(CellDistSqr(a, b))); }
 
 Cell CenterLineTracer::SegmentSample(const Cell& a, const Cell& b, int i, int steps) {
-    const double fr = a.row + static_cast<double>(b.row - a.row) * i / steps;
-    const double fc = a.col + static_cast<double>(b.col - a.col) * i / steps;
-    return Cell{static_cast<int>(std::trunc(fr)), static_cast<int>(std::trunc(fc))};
+    if (steps == 0) {
+        const double fr = a.row + static_cast<double>(b.row - a.row) * i / steps;
+        const double fc = a.col + static_cast<double>(b.col - a.col) * i / steps;
+        return Cell{static_cast<int>(std::trunc(fr)), static_cast<int>(std::trunc(fc))};
+    }
+    // a + (b - a) * i / steps truncated. In floating point the quotient is a
+    // multiple of 1 / steps, at least that far from any integer unless it is
+    // one, so rounding never carries it across one: integer division, which
+    // truncates too, gives the same cell.
+    const auto along = [&](int from, int to) {
+        return static_cast<int>((static_cast<int64_t>(from) * steps + static_cast<int64_t>(to - from) * i) / steps);
+    };
+    return Cell{along(a.row, b.row), along(a.col, b.col)};
 }
 
 double CenterLineTracer::DistanceToLine(const Cell& p, const Cell& a, const Cell& b) {
