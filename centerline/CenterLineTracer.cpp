@@ -193,6 +193,38 @@ double CenterLineTracer::DistanceToLine(const Cell& p, const Cell& a, const Cell
 
 bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);
+    if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
+        // The samples of SegmentSample, stepped: with no negative coordinate
+        // truncation is floor, kept as a quotient and a remainder.
+        struct Axis {
+            int at, rest, step, stepRest;
+            void Next(int steps) {
+                at += step;
+                rest += stepRest;
+                if (rest >= steps) {
+                    rest -= steps;
+                    ++at;
+                }
+            }
+        };
+        auto axis = [steps](int from, int to) {
+            const int d = to - from;
+            // d = step * steps + stepRest with 0 <= stepRest < steps.
+            int step = d / steps, stepRest = d % steps;
+            if (stepRest < 0) {
+                stepRest += steps;
+                --step;
+            }
+            return Axis{from, 0, step, stepRest};
+        };
+        Axis row = axis(a.row, b.row), col = axis(a.col, b.col);
+        for (int i = 1; i < steps; ++i) {
+            row.Next(steps);
+            col.Next(steps);
+            if (RasterAt(row.at, col.at) == 0) return false;
+        }
+        return true;
+    }
     for (int i = 1; i < steps; ++i) {
         const Cell s = SegmentSample(a, b, i, steps);
         if (RasterAt(s.row, s.col) == 0) return false;

@@ -14,6 +14,21 @@ struct NearestLink {
     // Keeps the first found among equal distances: the lower linked index.
     bool Improves(int d, int q) const { return d < distSqr || (d == distSqr && q < point); }
 };
+constexpr double LeafTurnCosine = -0.17364817766693033;  // cos 100 degrees
+
+// Whether VertexAngle(a, v, b) >= degrees, whose cosine is given: the
+// arccosine is needed only where the cosine lies too near to decide.
+bool OpensAtLeast(const Cell& a, const Cell& v, const Cell& b, double cosine, double degrees) {
+    if (a == v || b == v) return 0 >= degrees;
+    const double ur = a.row - v.row, uc = a.col - v.col;
+    const double wr = b.row - v.row, wc = b.col - v.col;
+    const double c = (ur * wr + uc * wc) / (std::sqrt(ur * ur + uc * uc) * std::sqrt(wr * wr + wc * wc));
+    constexpr double Undecided = 1e-6;  // far above the rounding of the arccosine
+    if (c > cosine + Undecided) return false;
+    if (c < cosine - Undecided) return true;
+    return CenterLineTracer::VertexAngle(a, v, b) >= degrees;
+}
+
 // The points bucketed by square blocks of cells, for the points within a
 // distance of a cell.
 class PointGrid {
@@ -220,7 +235,7 @@ void CenterLineTracer::LinkLeafEnds() {
         CandidateList candidates;
         auto consider = [&](int m, int d) {
             if (!candidates.CouldTake(d)) return;
-            if (VertexAngle(SkelPoints[o], SkelPoints[i], SkelPoints[m]) < 100) return;
+            if (!OpensAtLeast(SkelPoints[o], SkelPoints[i], SkelPoints[m], LeafTurnCosine, 100)) return;
             if (!IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
             candidates.Offer(m, d);
         };
