@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "centerline/BestPairTable.h"
 #include "centerline/CenterLineTracer.h"
 
 namespace glimra::centerline {
@@ -17,110 +18,7 @@ struct PairDeviation {
     bool takesPart;
     double mean, largest;
 };
-
-// The measured pairs (i, j), i < j, in (i, j) order: one short sorted row per
-// line i, and over the rows a tree of the smallest mean and the smallest
-// largest deviation, so that the scan for the best pair skips every run of
-// rows where no pair could take over from the best so far.
-class PairTable {
-public:
-    explicit PairTable(int lines) : rows_(static_cast<size_t>(std::max(lines, 1))) {
-        while (leaves_ < static_cast<int>(rows_.size())) leaves_ *= 2;
-        minMean_.assign(2 * static_cast<size_t>(leaves_), Empty);
-        minLargest_.assign(2 * static_cast<size_t>(leaves_), Empty);
-    }
-
-    void Erase(int i, int j) {
-        auto& row = rows_[static_cast<size_t>(i)];
-        auto it = std::lower_bound(row.begin(), row.end(), j, [](const Entry& e, int v) { return e.j < v; });
-        if (it == row.end() || it->j != j) return;
-        row.erase(it);
-        Refresh(i);
-    }
-    void Assign(int i, int j, const PairDeviation& dev) {
-        auto& row = rows_[static_cast<size_t>(i)];
-        auto it = std::lower_bound(row.begin(), row.end(), j, [](const Entry& e, int v) { return e.j < v; });
-        if (it != row.end() && it->j == j)
-            it->dev = dev;
-        else
-            row.insert(it, Entry{j, dev});
-        Refresh(i);
-    }
-
-    // The pair the scan in (i, j) order settles on: the first that takes
-    // part, then each later one better in both deviations, stopping at a
-    // mean of zero. False when no pair takes part.
-    bool FindBest(int& bestI, int& bestJ, double& bestMean, double& bestMax) const {
-        bestI = -1;
-        for (int i = NextRow(0, Empty, Empty); i >= 0; i = NextRow(i + 1, bestMean, bestMax)) {
-            for (const Entry& e : rows_[static_cast<size_t>(i)]) {
-                if (!e.dev.takesPart) continue;
-                if (bestI == -1 || (e.dev.mean < bestMean && e.dev.largest < bestMax)) {
-                    bestI = i;
-                    bestJ = e.j;
-                    bestMean = e.dev.mean;
-                    bestMax = e.dev.largest;
-                    if (e.dev.mean == 0) return true;
-                }
-            }
-        }
-        return bestI != -1;
-    }
-
-private:
-    static constexpr double Empty = HUGE_VAL;
-    struct Entry {
-        int j;
-        PairDeviation dev;
-    };
-
-    void Refresh(int i) {
-        double mean = Empty, largest = Empty;
-        for (const Entry& e : rows_[static_cast<size_t>(i)])
-            if (e.dev.takesPart) {
-                mean = std::min(mean, e.dev.mean);
-                largest = std::min(largest, e.dev.largest);
-            }
-        size_t node = static_cast<size_t>(leaves_ + i);
-        minMean_[node] = mean;
-        minLargest_[node] = largest;
-        for (node /= 2; node >= 1; node /= 2) {
-            minMean_[node] = std::min(minMean_[2 * node], minMean_[2 * node + 1]);
-            minLargest_[node] = std::min(minLargest_[2 * node], minLargest_[2 * node + 1]);
-        }
-    }
-    // Whether a subtree may hold a pair better than (mean, largest) in both;
-    // before the first pair is found, whether it holds any that takes part.
-    bool MayImprove(size_t node, double mean, double largest) const {
-        if (mean == Empty) return minMean_[node] < Empty;
-        return minMean_[node] < mean && minLargest_[node] < largest;
-    }
-    // The first row from `from` on whose subtree may improve, or -1.
-    int NextRow(int from, double mean, double largest) const {
-        if (from >= leaves_) return -1;
-        size_t node = static_cast<size_t>(leaves_ + from);
-        // Climb until a subtree to the right of the path may improve.
-        if (!MayImprove(node, mean, largest)) {
-            for (;;) {
-                while (node % 2 == 1) {
-                    node /= 2;
-                    if (node == 1) return -1;
-                }
-                ++node;
-                if (MayImprove(node, mean, largest)) break;
-            }
-        }
-        while (node < static_cast<size_t>(leaves_)) {
-            node *= 2;
-            if (!MayImprove(node, mean, largest)) ++node;
-        }
-        return static_cast<int>(node) - leaves_;
-    }
-
-    std::vector<std::vector<Entry>> rows_;
-    int leaves_ = 2;  // two at least, so that the root is never a leaf
-    std::vector<double> minMean_, minLargest_;
-};
+struct NoPayload {};
 }  // namespace
 
 void CenterLineTracer::BuildLines() {
@@ -199,7 +97,7 @@ void CenterLineTracer::BuildLines() {
             at.erase(std::remove(at.begin(), at.end(), line), at.end());
         }
     };
-    PairTable pairs(static_cast<int>(SkelLines.size()));
+    BestPairTable<NoPayload> pairs(static_cast<int>(SkelLines.size()));
     auto removePairsOf = [&](int line) {
         for (int end : endsOf(line))
             for (int other : linesAt[end])
@@ -210,7 +108,10 @@ void CenterLineTracer::BuildLines() {
             for (int other : linesAt[end]) {
                 if (other == line) continue;
                 const int i = std::min(line, other), j = std::max(line, other);
-                pairs.Assign(i, j, deviationOf(i, j));
+                {
+                    const PairDeviation dev = deviationOf(i, j);
+                    pairs.Assign(i, j, {dev.takesPart, dev.mean, dev.largest, dev.mean, dev.largest}, {});
+                }
             }
     };
     for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addAt(k);
@@ -218,10 +119,12 @@ void CenterLineTracer::BuildLines() {
 
     for (int pass = 1;; ++pass) {
         if (LogProgress) LogProgress("lines iterations  " + std::to_string(pass));
-        int bestI = -1, bestJ = -1;
-        double bestMean = 0, bestMax = 0;
-        if (!pairs.FindBest(bestI, bestJ, bestMean, bestMax)) break;
-        if (!(bestMean < LineMeanDevLimit && bestMax < LineMaxDevLimit)) break;
+        // Means are never negative, so a pick of mean zero stays the pick.
+        int bestI = -1;
+        const BestPairTable<NoPayload>::Entry* best = nullptr;
+        if (!pairs.FindBest(bestI, best)) break;
+        const int bestJ = best->j;
+        if (!(best->measures.pickA < LineMeanDevLimit && best->measures.pickB < LineMaxDevLimit)) break;
 
         const int i = bestI, j = bestJ;
         const int last = static_cast<int>(SkelLines.size()) - 1;
