@@ -193,6 +193,7 @@ double CenterLineTracer::DistanceToLine(const Cell& p, const Cell& a, const Cell
 
 bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);
+    if (steps < 2) return true;  // no cell between
     if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
         // The samples of SegmentSample, stepped: with no negative coordinate
         // truncation is floor, kept as a quotient and a remainder.
