@@ -98,15 +98,20 @@ int CenterLineTracer::BuildPixelGraph() {
     std::vector<int> linked;
     for (int p = 1; p < count; ++p) unlinked.push_back(p);
 
+    int nearestUnlinked = -1;
     auto markLinked = [&](int point) {
         LinkPoint(point);
         linked.insert(std::lower_bound(linked.begin(), linked.end(), point), point);
         unlinked.erase(std::lower_bound(unlinked.begin(), unlinked.end(), point));
         linkOrder.push_back(point);
+        // The same pass finds the next point to link: the first unlinked
+        // one with the smallest distance.
         const Cell& at = SkelPoints[point];
+        nearestUnlinked = -1;
         for (int p : unlinked) {
             const int d = CellDistSqr(SkelPoints[p], at);
             if (nearest[p].Improves(d, point)) nearest[p] = {d, point};
+            if (nearestUnlinked == -1 || nearest[p].distSqr < nearest[nearestUnlinked].distSqr) nearestUnlinked = p;
         }
     };
     auto refreshInside = [&](int p) {
@@ -138,7 +143,10 @@ int CenterLineTracer::BuildPixelGraph() {
     LinkPoint(0);
     linked.push_back(0);
     linkOrder.push_back(0);
-    for (int p : unlinked) nearest[p] = {CellDistSqr(SkelPoints[p], SkelPoints[0]), 0};
+    for (int p : unlinked) {
+        nearest[p] = {CellDistSqr(SkelPoints[p], SkelPoints[0]), 0};
+        if (nearestUnlinked == -1 || nearest[p].distSqr < nearest[nearestUnlinked].distSqr) nearestUnlinked = p;
+    }
 
     auto score = [&](int u, int l, int distSqr) {
         const int ku = PointKind(u), kl = PointKind(l);
@@ -153,9 +161,7 @@ int CenterLineTracer::BuildPixelGraph() {
     };
 
     while (!unlinked.empty()) {
-        int p = -1;
-        for (int u : unlinked)
-            if (p == -1 || nearest[u].distSqr < nearest[p].distSqr) p = u;
+        int p = nearestUnlinked;
         int q = nearest[p].point;
         const int d = nearest[p].distSqr;
         if (d <= 49) {
