@@ -14,19 +14,23 @@ struct NearestLink {
     // Keeps the first found among equal distances: the lower linked index.
     bool Improves(int d, int q) const { return d < distSqr || (d == distSqr && q < point); }
 };
-constexpr double LeafTurnCosine = -0.17364817766693033;  // cos 100 degrees
-
-// Whether VertexAngle(a, v, b) >= degrees, whose cosine is given: the
-// arccosine is needed only where the cosine lies too near to decide.
-bool OpensAtLeast(const Cell& a, const Cell& v, const Cell& b, double cosine, double degrees) {
-    if (a == v || b == v) return 0 >= degrees;
-    const double ur = a.row - v.row, uc = a.col - v.col;
-    const double wr = b.row - v.row, wc = b.col - v.col;
-    const double c = (ur * wr + uc * wc) / (std::sqrt(ur * ur + uc * uc) * std::sqrt(wr * wr + wc * wc));
-    constexpr double Undecided = 1e-6;  // far above the rounding of the arccosine
-    if (c > cosine + Undecided) return false;
-    if (c < cosine - Undecided) return true;
-    return CenterLineTracer::VertexAngle(a, v, b) >= degrees;
+// Whether VertexAngle(o, v, m) >= 100 degrees. The arccosine is needed only
+// where the cosine lies too near to cos 100 degrees to tell: elsewhere the
+// cosine is compared by its square, from the dot product and the squared
+// lengths, which are exact for cells.
+bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
+    if (o == v || m == v) return false;
+    const double ur = o.row - v.row, uc = o.col - v.col;
+    const double wr = m.row - v.row, wc = m.col - v.col;
+    const double dot = ur * wr + uc * wc;
+    if (dot >= 0) return false;  // at most 90 degrees
+    const double lengths = (ur * ur + uc * uc) * (wr * wr + wc * wc);
+    constexpr double Threshold = 0.17364817766693033;  // -cos 100 degrees
+    constexpr double Undecided = 1e-6;                 // far above the rounding of the arccosine
+    const double square = dot * dot;
+    if (square > (Threshold + Undecided) * (Threshold + Undecided) * lengths) return true;
+    if (square < (Threshold - Undecided) * (Threshold - Undecided) * lengths) return false;
+    return CenterLineTracer::VertexAngle(o, v, m) >= 100;
 }
 
 // The points bucketed by square blocks of cells, for the points within a
@@ -241,7 +245,7 @@ void CenterLineTracer::LinkLeafEnds() {
         CandidateList candidates;
         auto consider = [&](int m, int d) {
             if (!candidates.CouldTake(d)) return;
-            if (!OpensAtLeast(SkelPoints[o], SkelPoints[i], SkelPoints[m], LeafTurnCosine, 100)) return;
+            if (!TurnsAway(SkelPoints[o], SkelPoints[i], SkelPoints[m])) return;
             if (!IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
             candidates.Offer(m, d);
         };
