@@ -1,6 +1,5 @@
 #include "catalog/PriceList.h"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -47,7 +46,7 @@ bool TakeLine(TGlimraLib& lib, std::string_view line, char decimalSeparator) {
     const auto priceText = PriceField(line.substr(firstSeparator + 1));
     if (!priceText) return false;
     const auto price = platform::TextToFloat(*priceText, decimalSeparator);
-    if (!price || !std::isfinite(*price) || *price < 0 || !ScaleToThousandths(*price)) return false;
+    if (!price || !IsStorablePrice(*price)) return false;
     TOneStone stone = lib.GetStonebyID(id);
     stone.Price = *price;
     lib.SetStonebyID(id, stone);

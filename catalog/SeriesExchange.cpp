@@ -1,6 +1,5 @@
 #include "catalog/SeriesExchange.h"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -38,9 +37,6 @@ std::optional<Bytes> ReadFileBytes(const fs::path& native) {
 fs::path ImageFilePath(const std::string& jpgName) {
     return platform::MapPath(std::string(ImageFolder) + platform::AnsiToUtf8(jpgName));
 }
-
-bool IsStorableDiameter(double d) { return std::isfinite(d) && d > 0 && ScaleToThousandths(d).has_value(); }
-bool IsStorablePrice(double p) { return std::isfinite(p) && p >= 0 && ScaleToThousandths(p).has_value(); }
 
 bool HoldsOnlyStorableValues(const SeriesExchangeContent& content) {
     for (const TOneSize& size : content.Sizes)
