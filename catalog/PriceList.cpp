@@ -103,15 +103,23 @@ std::optional<PriceListResult> ImportPricesCsv(TGlimraLib& lib, const std::files
                                                char decimalSeparator) {
     std::error_code error;
     if (!fs::exists(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !fs::is_regular_file(file, error)) {
+    // Only a plain file is opened: a pipe or device would block the editor.
+    std::optional<std::string> text;
+    if (fs::is_regular_file(file, error)) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) text.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) text.reset();
+    }
+    if (!text) {
         platform::GlimraMessage(ErrorMessage, platform::MessageIcon::Error);
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const PriceListResult result = ApplyPriceList(lib, text, decimalSeparator);
+    const PriceListResult result = ApplyPriceList(lib, *text, decimalSeparator);
     lib.SaveToFile();
-    if (result.Skipped > 0)
+    if (result.Skipped == 1)
+        platform::GlimraMessage("1 line of the price list could not be read and was skipped.",
+                                platform::MessageIcon::Information);
+    else if (result.Skipped > 1)
         platform::GlimraMessage(std::to_string(result.Skipped) +
                                     " lines of the price list could not be read and were skipped.",
                                 platform::MessageIcon::Information);

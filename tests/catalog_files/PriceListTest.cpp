@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "CatalogFilesFixture.h"
 #include "catalog/PriceList.h"
 
@@ -119,9 +121,14 @@ TEST_F(PriceList, ImportSavesTheCatalogAndSaysWhatWasSkipped) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(1, result->Taken);
     ASSERT_EQ(1u, messages.Shown().size());
-    EXPECT_EQ("1 lines of the price list could not be read and were skipped.", messages.Shown()[0].text);
+    EXPECT_EQ("1 line of the price list could not be read and was skipped.", messages.Shown()[0].text);
     EXPECT_EQ(9.0, Load()->GetStonebyID(3).Price);
     EXPECT_EQ(1.5, Load()->GetStonebyID(1).Price);  // the catalog was saved as a whole
+    messages.Clear();
+    WriteNative(file, test::Bytes{'x', '\r', '\n', 'y', '\r', '\n'});
+    ImportPricesCsv(*lib, file, '.');
+    ASSERT_EQ(1u, messages.Shown().size());
+    EXPECT_EQ("2 lines of the price list could not be read and were skipped.", messages.Shown()[0].text);
 
     // A missing file or one that cannot be read changes nothing.
     const auto files = DriveFiles();
@@ -131,6 +138,12 @@ TEST_F(PriceList, ImportSavesTheCatalogAndSaysWhatWasSkipped) {
     EXPECT_FALSE(ImportPricesCsv(*lib, outside.path(), '.').has_value());
     ASSERT_EQ(1u, messages.Shown().size());
     EXPECT_EQ("ERROR saving catalog!.", messages.Shown()[0].text);
+    // A pipe is refused without waiting for a writer.
+    const fs::path pipe = outside / "pipe.csv";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    EXPECT_FALSE(ImportPricesCsv(*lib, pipe, '.').has_value());
+    EXPECT_EQ(2u, messages.Shown().size());
+    fs::remove(pipe);
     EXPECT_EQ(files, DriveFiles());
     EXPECT_EQ(9.0, lib->GetStonebyID(3).Price);
 }
