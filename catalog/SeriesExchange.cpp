@@ -63,11 +63,16 @@ void StoreCarriedImage(const ExchangeColor& entry) {
     {
         std::ofstream out(staged, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(entry.Image->data()), static_cast<std::streamsize>(entry.Image->size()));
+        out.close();
         if (!out) return;
     }
     fs::create_directories(target.parent_path(), error);
     if (error) return;
-    if (!fs::copy_file(staged, target, fs::copy_options::none, error) && error) fs::remove(target, error);
+    // A file that appeared meanwhile is someone else's; only a partial copy
+    // of our own goes.
+    if (!fs::copy_file(staged, target, fs::copy_options::none, error) && error &&
+        error != std::errc::file_exists)
+        fs::remove(target, error);
 }
 
 // A size or colour of the file takes its new ID and the new series;
