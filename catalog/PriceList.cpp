@@ -1,5 +1,6 @@
 #include "catalog/PriceList.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -38,10 +39,18 @@ std::optional<std::string_view> PriceField(std::string_view rest) {
     return rest.substr(0, rest.find(';'));
 }
 
+// The ID column is decimal: blanks, a sign, digits; "$1F" names no stone.
+int DecimalID(std::string_view text) {
+    std::string_view digits = text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    return platform::StrToIntDef(text, -1);
+}
+
 bool TakeLine(TGlimraLib& lib, std::string_view line, char decimalSeparator) {
     const std::size_t firstSeparator = line.find(';');
     if (firstSeparator == std::string_view::npos || firstSeparator == 0) return false;
-    const int id = platform::StrToIntDef(line.substr(0, firstSeparator), -1);
+    const int id = DecimalID(line.substr(0, firstSeparator));
     if (id < 1 || !lib.IsStoneExistsByStoneID(id)) return false;
     const auto priceText = PriceField(line.substr(firstSeparator + 1));
     if (!priceText) return false;

@@ -96,6 +96,9 @@ TEST_F(PriceList, LinesThatCannotBeUsedAreSkippedAndCounted) {
         {"0;a;b;c;2;", 0.0, false},
         {"77;a;b;c;2;", 0.0, false},       // no such stone
         {"x5;a;b;c;2;", 0.0, false},
+        {"$5;a;b;c;2;", 0.0, false},       // the ID is decimal
+        {"0x5;a;b;c;2;", 0.0, false},
+        {"+5;a;b;c;3;", 3.0, true},
         {"5;a;b;c;2,5;", 0.0, false},      // the other separator
     };
     for (const auto& c : cases) {
