@@ -57,10 +57,11 @@ QPixmap ToPixmap(const platform::JpegImage& picture) {
 }
 
 // The name with ".csv" appended when it has no extension, as a save dialog
-// with a default extension gives it.
+// with a default extension gives it. The extension runs from the file name's
+// last dot, also for a name that starts with one (".csv" is kept).
 std::filesystem::path CsvPath(const std::string& name) {
     std::filesystem::path path(name);
-    if (!path.has_extension()) path += ".csv";
+    if (path.filename().string().find('.') == std::string::npos) path += ".csv";
     return path;
 }
 

@@ -143,6 +143,11 @@ TEST_F(StatisticsWindow, SaveAsWritesTheExportOrSaysWhyNot) {
               "Crystal  SS  Colour;2;1\r\n"
               "Crystal  SS  Colour;1;0.125\r\n");
     EXPECT_TRUE(host.messages.Shown().empty());
+    // A name that is all extension is kept as it is.
+    host.messages.QueueFileName((host.drive / ".csv").string());
+    form->SaveAsClick();
+    EXPECT_TRUE(std::filesystem::exists(host.drive / ".csv"));
+    EXPECT_FALSE(std::filesystem::exists(host.drive / ".csv.csv"));
 
     host.messages.QueueFileName((host.drive / "no folder" / "x.csv").string());
     form->SaveAsClick();
