@@ -6,6 +6,7 @@
 
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
+#include "shapes/DocumentStones.h"
 #include "shapes/HostConnection.h"
 #include "shapes/HostFrame.h"
 #include "shapes/OnePath.h"
@@ -141,11 +142,30 @@ CornerValues ContourCorners(int corners) {
     }
 }
 
-// The working shape of one selected shape: a duplicate turned into curves,
-// its pieces that stay no curve replaced by their bounding rectangles, and
-// the pieces merged again.
+// Takes the stones out of a duplicated group: a stone is no curve to place
+// stones along, nor an area to fill. False when nothing else is left.
+bool EraseMemberStones(const hostapi::IVGShapePtr& duplicate) {
+    hostapi::IVGShapesPtr all = ShapesAtEveryDepth(duplicate);
+    const int count = all->CountGet();
+    std::vector<hostapi::IVGShapePtr> stones;
+    bool othersLeft = false;
+    for (int i = 1; i <= count; ++i) {
+        hostapi::IVGShapePtr member = all->ItemAt(i);
+        if (member.get() == duplicate.get()) continue;
+        if (IsStoneShape(member)) stones.push_back(member);
+        else if (member->KindGet() != hostapi::ShapeGroup) othersLeft = true;
+    }
+    for (const auto& stone : stones) stone->Erase();
+    return othersLeft;
+}
+
+// The working shape of one selected shape: a duplicate without the stones
+// of a group, turned into curves, its pieces that stay no curve replaced by
+// their bounding rectangles, and the pieces merged again. Nullptr when a
+// group holds nothing but stones.
 hostapi::IVGShapePtr MakeWorkingShape(const hostapi::IVGShapePtr& original) {
     hostapi::IVGShapePtr duplicate = Temporary(original->CopyWithOffset(0.0, 0.0));
+    if (duplicate->KindGet() == hostapi::ShapeGroup && !EraseMemberStones(duplicate)) return nullptr;
     duplicate->TurnIntoCurve();
     hostapi::IVGShapeRangePtr pieces = duplicate->SplitIntoPieces();
     hostapi::IVGShapeRangePtr curves = HostApplication->NewShapeRange();
