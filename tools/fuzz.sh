@@ -10,7 +10,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build/fuzz"
 targets=(svg jpeg png bmp catalog resource_library ini stone_name number_text)
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}:abort_on_error=1"
+# The fuzzer's link names libstdc++ before the shared sanitizer runtime;
+# neither defines what the other intercepts, so the order check is off.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}:abort_on_error=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -12,17 +11,20 @@
 
 namespace {
 
-// The reader takes a path; two files per process, rewritten for each input
+// The reader takes a path: two files per process, rewritten for each input
 // and removed at the end.
-std::string ScratchPath(const char* suffix) {
-    static const std::string base = [] {
-        std::atexit([] {
-            std::remove(ScratchPath(".in").c_str());
-            std::remove(ScratchPath(".out").c_str());
-        });
-        return "/tmp/glimra-fuzz-bmp-" + std::to_string(getpid());
-    }();
-    return base + suffix;
+struct ScratchFiles {
+    std::string input = "/tmp/glimra-fuzz-bmp-" + std::to_string(getpid()) + ".in";
+    std::string output = "/tmp/glimra-fuzz-bmp-" + std::to_string(getpid()) + ".out";
+    ~ScratchFiles() {
+        std::remove(input.c_str());
+        std::remove(output.c_str());
+    }
+};
+
+const ScratchFiles& Scratch() {
+    static const ScratchFiles files;
+    return files;
 }
 
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
@@ -34,13 +36,13 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace glimra::drawhost::geometry;
-    const std::string input = ScratchPath(".in");
+    const std::string& input = Scratch().input;
     WriteFile(input, data, size);
     const auto image = ReadBmpByContent(input);
     if (!image) return 0;
     glimra::fuzz::Require(!image->isNull() && image->width() > 0 && image->height() > 0, "a read BMP has pixels");
     if (static_cast<long long>(image->width()) * image->height() <= 1 << 16) {
-        const std::string output = ScratchPath(".out");
+        const std::string& output = Scratch().output;
         glimra::fuzz::Require(WriteBmp24(*image, output), "a read BMP can be written");
         const auto again = ReadBmpByContent(output);
         glimra::fuzz::Require(again && again->size() == image->size(), "a written BMP reads back at its size");
