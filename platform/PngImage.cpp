@@ -70,19 +70,27 @@ PngImage PngImage::Decode(std::span<const std::uint8_t> data) {
         throw ImageError("cannot decode PNG: the file is too short for a picture of " + std::to_string(image.width) +
                          " x " + std::to_string(image.height));
     const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    if (!hasAlpha) {
+        // Straight into the pixels kept: no second copy of the picture.
+        image.format = PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(pixels) * 3);
+        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+            throw ImageError(std::string("cannot decode PNG: ") + image.message);
+        return PngImage(width, height, std::move(rgb));
+    }
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(pixels) * 4);
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
         throw ImageError(std::string("cannot decode PNG: ") + image.message);
 
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(pixels) * 3);
-    std::vector<std::uint8_t> alpha;
-    if (hasAlpha) alpha.resize(static_cast<std::size_t>(pixels));
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(pixels));
     for (std::size_t i = 0; i < pixels; ++i) {
         std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
-        if (hasAlpha) alpha[i] = rgba[i * 4 + 3];
+        alpha[i] = rgba[i * 4 + 3];
     }
-    return PngImage(static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgb), std::move(alpha));
+    return PngImage(width, height, std::move(rgb), std::move(alpha));
 }
 
 PngImage PngImage::LoadFromFile(const std::filesystem::path& nativePath) {
