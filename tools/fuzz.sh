@@ -5,6 +5,7 @@
 #   replay                 run every input of the regression corpora once (tests/fuzz/regressions/<target>)
 #   run <seconds> [target...]  fuzz each target (all by default) in parallel for that long
 #   ci                     build, replay, then run every target for 25 seconds
+# FUZZ_FLAGS adds libFuzzer flags to a run (e.g. "-fork=2 -ignore_crashes=1" to go on past a finding).
 # Findings land in build/fuzz/findings/<target>/; the inputs a run adds, in build/fuzz/corpus/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -59,7 +60,7 @@ run() {
     local dict=()
     [ -f "$root/tests/fuzz/$target.dict" ] && dict=(-dict="$root/tests/fuzz/$target.dict")
     "$dir/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=16384 \
-      -print_final_stats=1 -artifact_prefix="$dir/findings/$target/" "${dict[@]}" \
+      -print_final_stats=1 -artifact_prefix="$dir/findings/$target/" "${dict[@]}" ${FUZZ_FLAGS:-} \
       "$dir/corpus/$target" "$dir/seeds/$target" >"$dir/run-$target.log" 2>&1 &
     pids+=($!)
   done
