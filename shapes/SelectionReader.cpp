@@ -142,21 +142,28 @@ CornerValues ContourCorners(int corners) {
     }
 }
 
+// The stones among the members of Group at every depth (a stone's own
+// members are part of the stone); Others tells whether any other shape is
+// there.
+void FindMemberStones(const hostapi::IVGShapePtr& group, std::vector<hostapi::IVGShapePtr>& stones, bool& others) {
+    hostapi::IVGShapesPtr children = group->ChildShapesGet();
+    const int count = children ? children->CountGet() : 0;
+    for (int i = 1; i <= count; ++i) {
+        hostapi::IVGShapePtr child = children->ItemAt(i);
+        if (IsStoneShape(child)) stones.push_back(child);
+        else if (child->KindGet() == hostapi::ShapeGroup) FindMemberStones(child, stones, others);
+        else others = true;
+    }
+}
+
 // Takes the stones out of a duplicated group: a stone is no curve to place
 // stones along, nor an area to fill. False when nothing else is left.
 bool EraseMemberStones(const hostapi::IVGShapePtr& duplicate) {
-    hostapi::IVGShapesPtr all = ShapesAtEveryDepth(duplicate);
-    const int count = all->CountGet();
     std::vector<hostapi::IVGShapePtr> stones;
-    bool othersLeft = false;
-    for (int i = 1; i <= count; ++i) {
-        hostapi::IVGShapePtr member = all->ItemAt(i);
-        if (member.get() == duplicate.get()) continue;
-        if (IsStoneShape(member)) stones.push_back(member);
-        else if (member->KindGet() != hostapi::ShapeGroup) othersLeft = true;
-    }
+    bool others = false;
+    FindMemberStones(duplicate, stones, others);
     for (const auto& stone : stones) stone->Erase();
-    return othersLeft;
+    return others;
 }
 
 // The working shape of one selected shape: a duplicate without the stones

@@ -117,7 +117,10 @@ TEST_F(SelectionReaderTest, StonesInsideASelectedGroupAreNoCurves) {
     };
     const auto group = host.Group({host.SquareCurve(0, 0, 10), stoneAt(40, 40)});
     const auto nested = host.Group({host.Group({stoneAt(-30, 5), host.SquareCurve(100, 0, 4)}), stoneAt(120, 3)});
-    const auto onlyStones = host.Group({stoneAt(0, 60), stoneAt(5, 60)});
+    // A stone drawn as a group of its own: its members are the stone's.
+    const auto stoneGroup = host.Group({host.SquareCurve(0, 80, 2), host.SquareCurve(3, 80, 2)});
+    stoneGroup->LabelSet(glimra::hostapi::HostString(L"QX-001203"));
+    const auto onlyStones = host.Group({stoneAt(0, 60), stoneAt(5, 60), stoneGroup});
     host.Select({group, nested, onlyStones});
 
     TGlimraShapesNew list = Read({qxContourOutside, qxContourDuplicateOriginal}, 1.0, 1.0, 2);
