@@ -238,7 +238,9 @@ void TOneCurveNew::CreateCurveFromShape(const hostapi::IVGShapePtr& Shape) {
             }
         }
     } catch (const std::exception&) {
+        // Nothing of a shape that cannot be read counts, its extent neither.
         ClearPaths();
+        FBoundBox = EmptyRectDbl;
     }
 }
 

@@ -148,6 +148,22 @@ TEST_F(SelectionReaderTest, StonesInsideASelectedGroupAreNoCurves) {
     EXPECT_TRUE(host.messages.Shown().empty());
 }
 
+TEST_F(SelectionReaderTest, CurvesBeyondTheGridAreRefusedAndTheOthersRead) {
+    const auto far = host.SquareCurve(1e300, -1e300, 1e299);
+    const auto near = host.SquareCurve(0, 0, 5);
+    host.Select({far, near});
+    TGlimraShapesNew list = Read({qxContourDuplicateOriginal}, 0, 0, 1);
+    ASSERT_EQ(list.ShapeCount(), 2);
+    EXPECT_FALSE(list.GetShape(0).Curve().HasPath());
+    ASSERT_TRUE(list.GetShape(1).Curve().HasPath());
+    TOneCurveNew curve = list.GetShape(1).Curve();
+    curve.ApproximateCurve();
+    EXPECT_NEAR(curve.BoundBox().Right, 5.0, 1e-9);
+    // The refused shape's extent does not count either.
+    EXPECT_NEAR(list.BoundBox().Left, 0.0, 1e-9);
+    EXPECT_NEAR(list.BoundBox().Top, 5.0, 1e-9);
+}
+
 TEST_F(SelectionReaderTest, FillAndClipCurves) {
     const auto square = host.SquareCurve(0, 0, 20);
     const auto clip = host.Circle(20, 20, 5);
