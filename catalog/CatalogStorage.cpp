@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "catalog/AtomicFiles.h"
 #include "catalog/CatalogFileFormat.h"
 #include "catalog/FactoryResources.h"
 #include "catalog/GlimraLib.h"
@@ -27,63 +28,6 @@ std::optional<ByteBuffer> ReadWholeFile(const char* windowsPath) {
     std::ifstream in(native, std::ios::binary);
     if (!in) return ByteBuffer{};
     return ByteBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWholeFile(const fs::path& path, const ByteBuffer& bytes, const fs::path& shownAs) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out) throw CatalogFileError("Cannot write \"" + shownAs.filename().string() + "\".");
-}
-
-struct PendingFile {
-    fs::path Target;
-    ByteBuffer Bytes;
-    fs::path Temporary() const { return fs::path(Target).concat(".new"); }
-    fs::path Backup() const { return fs::path(Target).concat(".old"); }
-};
-
-void RemoveQuietly(const fs::path& path) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-}
-
-// Every file goes to a temporary name first; the targets are replaced only
-// when all are written, and a failed replacement puts the old ones back.
-void ReplaceFilesTogether(std::vector<PendingFile>& files) {
-    try {
-        for (const PendingFile& f : files) WriteWholeFile(f.Temporary(), f.Bytes, f.Target);
-    } catch (...) {
-        for (const PendingFile& f : files) RemoveQuietly(f.Temporary());
-        throw;
-    }
-
-    std::vector<bool> hadOld(files.size(), false);
-    std::size_t replaced = 0;
-    std::error_code error;
-    for (std::size_t i = 0; i < files.size() && !error; ++i) {
-        const PendingFile& f = files[i];
-        std::error_code missing;  // a target that does not exist yet is no error
-        hadOld[i] = fs::is_regular_file(fs::status(f.Target, missing));
-        if (!error && hadOld[i]) fs::copy_file(f.Target, f.Backup(), fs::copy_options::overwrite_existing, error);
-    }
-    while (replaced < files.size() && !error) {
-        fs::rename(files[replaced].Temporary(), files[replaced].Target, error);
-        if (!error) ++replaced;
-    }
-
-    if (error) {
-        for (std::size_t i = 0; i < replaced; ++i) {
-            std::error_code ignored;
-            if (hadOld[i]) fs::rename(files[i].Backup(), files[i].Target, ignored);
-            else RemoveQuietly(files[i].Target);
-        }
-    }
-    for (const PendingFile& f : files) {
-        RemoveQuietly(f.Temporary());
-        RemoveQuietly(f.Backup());
-    }
-    if (error) throw CatalogFileError("Cannot save the catalog: " + error.message() + ".");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "controls/VortaNumberText.h"
 #include "controls/VortaSpinButton.h"
+#include "platform/FlagScope.h"
 #include "platform/ui/ControlKind.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/LocaleSettings.h"
@@ -22,17 +23,7 @@ namespace {
 
 char DecimalSeparator() { return platform::CurrentFormatSettings().DecimalSeparator; }
 
-// Clears a flag on every way out, also when an exception passes.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
+using platform::FlagScope;
 
 constexpr int SpinButtonWidth = 15;
 

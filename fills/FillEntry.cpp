@@ -2,9 +2,11 @@
 
 #include <exception>
 
-#include "fills/FillMethodsNotAvailable.h"
+#include "fills/ContourFills.h"
 #include "fills/FillParams.h"
+#include "fills/GuideFills.h"
 #include "fills/MatrixFill.h"
+#include "fills/RandomFill.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
 #include "shapes/HostConnection.h"

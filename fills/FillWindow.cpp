@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "fills/FillEntry.h"
-#include "fills/FillMethodsNotAvailable.h"
 #include "fills/FillParams.h"
 #include "fills/FillSteps.h"
 #include "platform/MessageService.h"
@@ -44,11 +43,6 @@ void StartFill(int Method, double DX, double DY, double Gap, double MatrixAngle,
     }
     if (Method < MatrixFillMethod || Method > RandomFillMethod) {
         shapes::ResultMode = shapes::ResultNothing;  // no such fill: nothing was created
-        return;
-    }
-    if (!FillMethodAvailable(Method)) {
-        // Asking for a point or showing the window would promise a result.
-        RunFill();
         return;
     }
     try {

@@ -8,6 +8,7 @@
 #include "fills/FillStoneRotation.h"
 #include "fills/MatrixGrid.h"
 #include "fills/MatrixRowLines.h"
+#include "fills/TemporaryShapes.h"
 #include "hostapi/HostApi.h"
 #include "platform/PendingMessages.h"
 #include "shapes/GlimraShapes.h"
@@ -41,21 +42,6 @@ shapes::HostFrameOptions UnitFrame() {
     return shapes::PartialFrame({.unit = true});
 }
 
-shapes::HostFrameOptions GroupFrame(bool suspendRedraw, int redraws) {
-    shapes::HostFrameOptions options = shapes::PartialFrame({.group = true, .suspendRedraw = suspendRedraw});
-    options.groupName = L"Glimra";
-    options.redraws = redraws;
-    return options;
-}
-
-std::vector<hostapi::IVGShapePtr> SelectedShapes() {
-    std::vector<hostapi::IVGShapePtr> shapes;
-    hostapi::IVGShapesPtr children = shapes::HostApplication->SelectionAsShapeGet()->ChildShapesGet();
-    const int count = children->CountGet();
-    for (int i = 1; i <= count; ++i) shapes.push_back(children->ItemAt(i));
-    return shapes;
-}
-
 // The row lines as one curve shape on the current layer.
 hostapi::IVGShapePtr DrawRowLines(const hostapi::IVGDocumentPtr& document, const std::vector<MatrixRowLine>& lines) {
     hostapi::IVGCurvePtr curve = shapes::HostApplication->NewCurveObject(document);
@@ -64,49 +50,6 @@ hostapi::IVGShapePtr DrawRowLines(const hostapi::IVGDocumentPtr& document, const
         subPath->LineTo(line.To.X, line.To.Y, 0);
     }
     return shapes::HostApplication->CurrentLayerGet()->NewCurveShape(curve);
-}
-
-bool IsTopLevelShape(const hostapi::IVGDocumentPtr& document, const hostapi::IVGShapePtr& shape) {
-    hostapi::IVGShapesPtr all = document->SearchShapesGet();
-    const int count = all->CountGet();
-    for (int i = 1; i <= count; ++i)
-        if (all->ItemAt(i) == shape) return true;
-    return false;
-}
-
-// Erases the row lines when they are still in the document, also when the
-// fill raised before its undo could take them away.
-class RowLinesRemoval {
-public:
-    RowLinesRemoval(const hostapi::IVGDocumentPtr& document, const hostapi::IVGShapePtr& lines)
-        : document_(document), lines_(lines) {}
-    ~RowLinesRemoval() { Run(); }
-    RowLinesRemoval(const RowLinesRemoval&) = delete;
-    RowLinesRemoval& operator=(const RowLinesRemoval&) = delete;
-
-    void Run() {
-        if (done_) return;
-        done_ = true;
-        try {
-            if (lines_ && IsTopLevelShape(document_, lines_)) lines_->Erase();
-        } catch (const std::exception&) {
-        }
-    }
-
-private:
-    hostapi::IVGDocumentPtr document_;
-    const hostapi::IVGShapePtr& lines_;
-    bool done_ = false;
-};
-
-void Reselect(const std::vector<hostapi::IVGShapePtr>& shapes) {
-    for (const hostapi::IVGShapePtr& shape : shapes) {
-        try {
-            shape->SelectionAdd();
-        } catch (const std::exception&) {
-            break;
-        }
-    }
 }
 
 }  // namespace
@@ -150,13 +93,14 @@ void MatrixFillAutoMatch(double Angle) {
     {
         // One outer group holds the row lines and the reader's steps, so
         // that undoing them can never reach a step of the user's.
-        shapes::HostOperationFrame outer(shapes::HostApplication, document, GroupFrame(false, 0));
+        shapes::HostOperationFrame outer(shapes::HostApplication, document, FillGroupFrame(L"Glimra", false, 0));
         hostapi::IVGShapePtr rowLines;
-        RowLinesRemoval lineRemoval(document, rowLines);
+        TemporaryShapesRemoval lineRemoval(document);
         {
-            shapes::HostOperationFrame drawing(shapes::HostApplication, document, GroupFrame(true, 1));
+            shapes::HostOperationFrame drawing(shapes::HostApplication, document, FillGroupFrame(L"Glimra", true, 1));
             try {
                 rowLines = DrawRowLines(document, MatrixRowLines(box, Angle, 2.0 * r + FillParams.DY));
+                lineRemoval.Track(rowLines);
                 document->DeselectAll();
                 Reselect(selected);
             } catch (const std::exception&) {
@@ -168,13 +112,10 @@ void MatrixFillAutoMatch(double Angle) {
                                       inset);
         // The reader's re-selection and the drawing of the lines; the lines
         // go whatever the undo managed.
-        try {
-            document->StepsBack(2);
-        } catch (const std::exception&) {
-        }
+        StepsBackQuietly(document, 2);
         lineRemoval.Run();
         {
-            shapes::HostOperationFrame reselect(shapes::HostApplication, document, GroupFrame(true, 1));
+            shapes::HostOperationFrame reselect(shapes::HostApplication, document, FillGroupFrame(L"Glimra", true, 1));
             for (int i = 0; i < list.ShapeCount(); ++i) {
                 try {
                     list.GetShape(i).OriginalPointer()->SelectionAdd();

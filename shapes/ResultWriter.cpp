@@ -98,14 +98,25 @@ void ApplyShapesResult(TGlimraShapesNew& Shapes, std::uint8_t Kind) {
 }
 
 void DrawContoursToHost(const TGlimraShapesNew& Shapes, int Index) {
+    std::vector<int> indexes;
+    if (Index < 0) {
+        for (int i = 0; i < Shapes.ShapeCount(); ++i) indexes.push_back(i);
+    } else if (Index < Shapes.ShapeCount()) {
+        indexes.push_back(Index);
+    }
+    DrawShapesToHost(Shapes, indexes);
+}
+
+std::vector<int> DrawShapesToHost(const TGlimraShapesNew& Shapes, const std::vector<int>& Indexes) {
+    std::vector<int> written;
     hostapi::IVGDocumentPtr document;
     try {
-        if (!ConnectHost().HasDocument) return;
+        if (!ConnectHost().HasDocument) return written;
         document = HostApplication->CurrentDocumentGet();
     } catch (const std::exception&) {
-        return;
+        return written;
     }
-    if (!document) return;
+    if (!document) return written;
     // One undo step with redraw suspended, then millimetres inside it; the
     // anchor mode stays the caller's.
     HostFrameOptions groupAndRedraw;
@@ -118,23 +129,25 @@ void DrawContoursToHost(const TGlimraShapesNew& Shapes, int Index) {
         frame.emplace(HostApplication, document, groupAndRedraw);
         unit.emplace(HostApplication, document, millimetres);
     } catch (const std::exception&) {
-        return;
+        return written;
     }
     try {
         hostapi::IVGShapesPtr selected = HostApplication->SelectionAsShapeGet()->ChildShapesGet();
         hostapi::IVGShapeRangePtr result =
             selected && selected->CountGet() > 0 ? selected->AsRangeGet() : HostApplication->NewShapeRange();
-        const int first = Index < 0 ? 0 : Index;
-        const int last = Index < 0 ? Shapes.ShapeCount() - 1 : std::min(Index, Shapes.ShapeCount() - 1);
         // A stone the host fails on is left out and the others are still
         // written; its failure is reported once they are selected.
         std::exception_ptr skippedStone;
-        for (int i = first; i <= last; ++i) {
+        for (const int i : Indexes) {
+            if (i < 0 || i >= Shapes.ShapeCount()) continue;
             const TOneShapeNew& shape = Shapes.GetShape(i);
-            AppendCurve(*document, result, shape.Curve(), skippedStone);
-            AppendCurve(*document, result, shape.Outline(), skippedStone);
-            AppendCurve(*document, result, shape.Fill(), skippedStone);
-            AppendCurve(*document, result, shape.Clip(), skippedStone);
+            std::exception_ptr shapeFailure;
+            AppendCurve(*document, result, shape.Curve(), shapeFailure);
+            AppendCurve(*document, result, shape.Outline(), shapeFailure);
+            AppendCurve(*document, result, shape.Fill(), shapeFailure);
+            AppendCurve(*document, result, shape.Clip(), shapeFailure);
+            if (!shapeFailure) written.push_back(i);
+            else if (!skippedStone) skippedStone = shapeFailure;
         }
         document->DeselectAll();
         result->MakeSelection();
@@ -142,6 +155,7 @@ void DrawContoursToHost(const TGlimraShapesNew& Shapes, int Index) {
     } catch (const std::exception& error) {
         platform::PlainMessage(ExceptionClassName(error) + " error raised, with message : " + error.what());
     }
+    return written;
 }
 
 hostapi::IVGShapePtr TOneCurveNew::CreateIDrawShape() const {

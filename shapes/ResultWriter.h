@@ -2,6 +2,7 @@
 // The last step of every operation that produces stones: by ResultMode the
 // result is written into the document or kept for the preview.
 #include <cstdint>
+#include <vector>
 
 namespace glimra::shapes {
 
@@ -20,5 +21,10 @@ void ApplyShapesResult(TGlimraShapesNew& Shapes, std::uint8_t Kind);
 // one undo step and selects them with what was selected before. Host
 // failures are reported in a plain message.
 void DrawContoursToHost(const TGlimraShapesNew& Shapes, int Index);
+// The same for the shapes at Indexes, in that order, as one undo step.
+// Returns the indexes of the shapes whose stones all reached the document:
+// a shape with a stone the host failed on, and the shapes after a failure
+// that stopped the writing, are left out. Indexes outside the list are skipped.
+std::vector<int> DrawShapesToHost(const TGlimraShapesNew& Shapes, const std::vector<int>& Indexes);
 
 }  // namespace glimra::shapes

@@ -25,85 +25,13 @@
 #include "shapes/ResultWriter.h"
 #include "shapes/StoneFilter.h"
 #include "tests/support/TestCatalog.h"
+#include "CommandMeasure.h"
 
 using namespace glimra;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::unique_ptr<catalog::TGlimraLib> BenchCatalog() {
-    return test::MakeTestCatalog({{7, 2.0, 0xFF}, {9, 1.0, 0xFF}});
-}
-
-shapes::TFilterStones OneStoneFilter(int id, double d) {
-    shapes::TFilterStones filter;
-    filter.Stone.push_back({id, d, d / 2, 0xFF});
-    filter.Count = 1;
-    filter.MaxStoneRadius = d / 2;
-    return filter;
-}
-
-// A fresh host with one document whose selection Build makes.
-struct BenchDocument {
-    explicit BenchDocument(const std::function<void(drawhost::Application&, std::shared_ptr<drawhost::Document>&)>& build)
-        : app(drawhost::Application::Create()), registration(app->RegisterAs(build::HostClassId)) {
-        shapes::ReleaseHostConnection();
-        doc = app->NewDocument();
-        build(*app, doc);
-        app->BeginUserCommand();
-    }
-    ~BenchDocument() { shapes::ReleaseHostConnection(); }
-    std::shared_ptr<drawhost::Application> app;
-    std::unique_ptr<hostapi::ScopedHostRegistration> registration;
-    std::shared_ptr<drawhost::Document> doc;
-};
-
-// Runs Command in create mode on a fresh document per iteration and, on
-// another fresh document, writes the same stones straight into the host.
-void MeasureCommand(benchmark::State& state, const shapes::TFilterStones& filter,
-                    const std::function<void(drawhost::Application&, std::shared_ptr<drawhost::Document>&)>& build,
-                    const std::function<void()>& command) {
-    auto lib = BenchCatalog();
-    catalog::GlimraLib = lib.get();
-    platform::ScriptedMessageService messages;
-    platform::ScopedMessageService scope(messages);
-    shapes::StoneFilter = filter;
-    double commandSeconds = 0, floorSeconds = 0;
-    long stones = 0;
-    for (auto _ : state) {
-        BenchDocument preview(build);
-        shapes::PreviewShapes->Clear();
-        shapes::ResultMode = shapes::ResultAddPreview;
-        command();
-        shapes::TGlimraShapesNew result(*shapes::PreviewShapes);
-        shapes::PreviewShapes->Clear();
-
-        BenchDocument created(build);
-        shapes::ResultMode = shapes::ResultCreate;
-        const auto start = Clock::now();
-        command();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        commandSeconds += seconds;
-        state.SetIterationTime(seconds);
-
-        BenchDocument floor(build);
-        const auto floorStart = Clock::now();
-        shapes::DrawContoursToHost(result, -1);
-        floorSeconds += std::chrono::duration<double>(Clock::now() - floorStart).count();
-        stones += result.StoneCount();
-    }
-    state.counters["stones"] = static_cast<double>(stones) / static_cast<double>(state.iterations());
-    state.counters["stones_per_s"] = static_cast<double>(stones) / commandSeconds;
-    state.counters["ratio_to_creating"] = commandSeconds / floorSeconds;
-    catalog::GlimraLib = nullptr;
-}
-
-void SelectAll(drawhost::Document& doc) {
-    drawhost::ShapeList all;
-    for (const auto& shape : doc.ActiveLayer()->Shapes()) all.push_back(shape);
-    doc.SetSelection(all);
-}
+using namespace glimra::bench;
 
 void BM_MatrixFillSquare200mm(benchmark::State& state) {
     const bool autoMatch = state.range(0) != 0;
@@ -122,15 +50,7 @@ void BM_MatrixFillRealDrawing(benchmark::State& state) {
     MeasureCommand(
         state, OneStoneFilter(7, 2.0),
         [](drawhost::Application& app, std::shared_ptr<drawhost::Document>& doc) {
-            app.CloseDocument(doc);
-            doc = app.OpenSvg(std::string(GLIMRA_TEST_DATA_DIR) + "/commands/matplotlib-home.svg");
-            drawhost::ShapeList painted;
-            for (const auto& shape : doc->AllShapes())
-                if (shape->State().kind == hostapi::ShapeCurve && shape->State().style.filled) painted.push_back(shape);
-            doc->SetSelection(painted);
-            // The 25 mm icon as a 200 mm design.
-            doc->MeasureUnitSet(hostapi::UnitMillimetre);
-            app.SelectionAsShapeGet()->ResizeTo(200, 200);
+            OpenPaintedDrawing(app, doc, "matplotlib-home.svg", 200);
         },
         [autoMatch] { fills::StartFill(0, 0.2, 0.2, 0.2, 15, autoMatch, 0, 0, false, 0, 1, 0, false, 1, 0, 1); });
 }
@@ -153,11 +73,4 @@ BENCHMARK(BM_StonesAlongCurves10m)->UseManualTime()->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return glimra::bench::RunBenchmarksOffscreen(argc, argv); }

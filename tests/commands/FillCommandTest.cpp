@@ -5,8 +5,8 @@
 
 #include "Artifacts.h"
 #include "CommandFixture.h"
+#include "FillRequest.h"
 #include "fills/FillEntry.h"
-#include "fills/FillMethodsNotAvailable.h"
 #include "fills/FillParams.h"
 #include "fills/FillSteps.h"
 
@@ -16,16 +16,8 @@ using test::FoundStone;
 
 namespace {
 
-struct FillRequest {
-    int method = MatrixFillMethod;
-    double dx = 0, dy = 0, gap = 0, angle = 0;
-    bool autoMatch = false;
-    double shiftedAngle = 0;
-};
-
-void RunFillCommand(const FillRequest& r) {
-    StartFill(r.method, r.dx, r.dy, r.gap, r.angle, r.autoMatch, r.shiftedAngle, 0, false, 0, 1, 0, false, 1, 0, 1);
-}
+using test::FillRequest;
+using test::RunFillCommand;
 
 class FillCommand : public ::testing::Test {
 protected:
@@ -35,27 +27,9 @@ protected:
         shapes::ResultMode = shapes::ResultCreate;
     }
 
-    // The selected shapes of On read back in millimetres, to measure against.
-    static shapes::TGlimraShapesNew ReadSelection(test::CommandHost& on, const drawhost::ShapeList& shapes) {
-        on.Select(shapes);
-        shapes::TGlimraShapesNew list;
-        list.CollectDataFromSelection({}, 0, 0, 0, 0, {}, 0, 0, 0, 0, nullptr, 0);
-        for (int i = 0; i < list.ShapeCount(); ++i) list.GetShape(i).Curve().ApproximateCurve();
-        return list;
-    }
-
-    // Every stone lies inside one of the shapes, at least Clearance from its edge.
     static void ExpectInsideShapes(test::CommandHost& on, const drawhost::ShapeList& drawing,
                                    const std::vector<FoundStone>& stones, double clearance) {
-        shapes::TGlimraShapesNew list = ReadSelection(on, drawing);
-        for (const FoundStone& s : stones) {
-            bool inside = false;
-            for (int i = 0; i < list.ShapeCount() && !inside; ++i) {
-                shapes::TOneCurveNew& curve = list.GetShape(i).Curve();
-                inside = curve.IsPointInsideCurve(s.X, s.Y) && curve.DistanceToPoint(s.X, s.Y) >= clearance - 0.02;
-            }
-            EXPECT_TRUE(inside) << s.X << ',' << s.Y;
-        }
+        test::ExpectInsideShapes(on, drawing, stones, clearance);
     }
 
     test::CommandHost host;
@@ -66,7 +40,7 @@ TEST_F(FillCommand, PlainMatrixGivesTheExactGrid) {
     host.Select({rectangle});
     host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopLeft);
     const std::string before = host.DrawingSnapshot();
-    RunFillCommand({.method = MatrixFillMethod, .gap = 0.5});
+    RunFillCommand({.Method = MatrixFillMethod, .Gap = 0.5});
     EXPECT_EQ(host.DrawingSnapshot(), before);
     std::set<std::pair<long, long>> found;
     for (const FoundStone& s : host.Stones()) {
@@ -87,9 +61,9 @@ TEST_F(FillCommand, MatrixFillsOfOurDrawingInCreateAndPreviewMode) {
         double minimumGap;  // between stone edges
     };
     const Case cases[] = {
-        {"matrix", {.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .gap = 0.3, .angle = 20}, 0.5},
-        {"shifted", {.method = ShiftedMatrixFillMethod, .dx = 0.4, .dy = 0.4, .gap = 0.3, .shiftedAngle = -35}, 0.4},
-        {"automatch", {.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .gap = 0.3, .angle = 30, .autoMatch = true},
+        {"matrix", {.Method = MatrixFillMethod, .DX = 0.5, .DY = 0.5, .Gap = 0.3, .MatrixAngle = 20}, 0.5},
+        {"shifted", {.Method = ShiftedMatrixFillMethod, .DX = 0.4, .DY = 0.4, .Gap = 0.3, .ShiftedMatrixAngle = -35}, 0.4},
+        {"automatch", {.Method = MatrixFillMethod, .DX = 0.5, .DY = 0.5, .Gap = 0.3, .MatrixAngle = 30, .AutoMatch = true},
          -0.05},
     };
     for (const Case& c : cases) {
@@ -134,7 +108,7 @@ TEST_F(FillCommand, GridStonesFollowTheRotationOption) {
         shapes::StoneFilter = test::FilterOf({test::Stone2mm});
         shapes::StoneFilter.Rotate = c.rotate;
         local.Select({local.Curve(drawhost::RectangleOutline(0, 0, 20, 20))});
-        RunFillCommand({.method = MatrixFillMethod, .angle = 20});
+        RunFillCommand({.Method = MatrixFillMethod, .MatrixAngle = 20});
         const std::vector<FoundStone> stones = local.Stones();
         ASSERT_GT(stones.size(), 20u);
         std::set<long> angles;
@@ -154,7 +128,7 @@ TEST_F(FillCommand, GridStonesFollowTheRotationOption) {
 
 TEST_F(FillCommand, AutoMatchRowsLieOnWholeMultiplesOfTheRowDistance) {
     host.Select({host.Curve(drawhost::EllipseOutline({10, 10}, 15, 9))});
-    RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 1.0, .gap = 0, .angle = 0, .autoMatch = true});
+    RunFillCommand({.Method = MatrixFillMethod, .DX = 0.5, .DY = 1.0, .Gap = 0, .MatrixAngle = 0, .AutoMatch = true});
     const std::vector<FoundStone> stones = host.Stones();
     ASSERT_GT(stones.size(), 20u);
     std::set<long> rows;
@@ -169,7 +143,7 @@ TEST_F(FillCommand, ShiftedRowDistanceIsTheSameForEveryShape) {
     host.Open("shapes.svg");
     host.Select(host.DrawingShapes());
     // The shifted fill ignores the plain fill's angle and auto-match.
-    RunFillCommand({.method = ShiftedMatrixFillMethod, .dx = 0.5, .dy = 0.5, .angle = 33, .autoMatch = true});
+    RunFillCommand({.Method = ShiftedMatrixFillMethod, .DX = 0.5, .DY = 0.5, .MatrixAngle = 33, .AutoMatch = true});
     const double S = std::sqrt(2.5 * 2.5 - 1.25 * 1.25);
     ASSERT_GT(host.Stones().size(), 100u);
     for (const FoundStone& s : host.Stones()) {
@@ -193,7 +167,7 @@ TEST_F(FillCommand, AutoMatchPutsTheDocumentBackWhenTheHostFails) {
         local.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
         const std::string before = local.DrawingSnapshot();
         local.app->Diagnostics().FailOperation(c.operation, "injected", c.skip);
-        RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .angle = 10, .autoMatch = true});
+        RunFillCommand({.Method = MatrixFillMethod, .DX = 0.5, .DY = 0.5, .MatrixAngle = 10, .AutoMatch = true});
         local.app->Diagnostics().ClearFailures();
         // Whatever was created, nothing of the fill's own stays behind.
         std::string after = local.DrawingSnapshot();
@@ -206,24 +180,15 @@ TEST_F(FillCommand, AutoMatchPutsTheDocumentBackWhenTheHostFails) {
     }
 }
 
-TEST_F(FillCommand, FillsNotYetAvailableCreateNothing) {
+TEST_F(FillCommand, UnknownMethodCreatesNothingAndSaysNothing) {
     host.Select({host.Curve(drawhost::RectangleOutline(0, 0, 30, 30))});
     const std::string before = host.DrawingSnapshot();
-    for (int method : {IslandFillMethod, CenterLineFillMethod, BlendFillMethod, ShapeFillMethod, RandomFillMethod}) {
-        host.messages.Clear();
-        shapes::ResultMode = shapes::ResultAddPreview;
-        RunFillCommand({.method = method, .dx = 1, .dy = 1});
-        EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing) << method;
-        EXPECT_TRUE(host.Shown(FillNotAvailableText)) << method;
-        EXPECT_EQ(shapes::PreviewShapes->ShapeCount(), 0) << method;
-        EXPECT_EQ(host.DrawingSnapshot(), before) << method;
-    }
-    host.messages.Clear();
     shapes::ResultMode = shapes::ResultAddPreview;
-    RunFillCommand({.method = 7});
+    RunFillCommand({.Method = 7});
     EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing);
     EXPECT_TRUE(host.messages.Shown().empty());
     EXPECT_TRUE(host.Stones().empty());
+    EXPECT_EQ(host.DrawingSnapshot(), before);
 }
 
 TEST_F(FillCommand, EmptyFilterOrNothingToFill) {
@@ -231,7 +196,7 @@ TEST_F(FillCommand, EmptyFilterOrNothingToFill) {
     host.Select({tiny});
     shapes::StoneFilter = shapes::TFilterStones{};
     shapes::ResultMode = shapes::ResultCreate;
-    RunFillCommand({.method = MatrixFillMethod, .autoMatch = true});
+    RunFillCommand({.Method = MatrixFillMethod, .AutoMatch = true});
     EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing);
     EXPECT_TRUE(host.Shown(SelectStonesText));
 
@@ -239,7 +204,7 @@ TEST_F(FillCommand, EmptyFilterOrNothingToFill) {
     for (bool autoMatch : {false, true}) {
         host.messages.Clear();
         shapes::ResultMode = shapes::ResultCreate;
-        RunFillCommand({.method = MatrixFillMethod, .gap = 1, .autoMatch = autoMatch});  // nothing fits in 2 x 2
+        RunFillCommand({.Method = MatrixFillMethod, .Gap = 1, .AutoMatch = autoMatch});  // nothing fits in 2 x 2
         EXPECT_EQ(shapes::ResultMode, shapes::ResultNothing) << autoMatch;
         EXPECT_TRUE(host.Shown(StonesNotCreatedText)) << autoMatch;
     }
@@ -250,25 +215,14 @@ TEST_F(FillCommand, PreviewUpdateReplacesTheFillOfTheSameShape) {
     const auto square = host.Curve(drawhost::RectangleOutline(0, 0, 20, 20));
     host.Select({square});
     shapes::ResultMode = shapes::ResultAddPreview;
-    RunFillCommand({.method = MatrixFillMethod});
+    RunFillCommand({.Method = MatrixFillMethod});
     const int dense = shapes::PreviewShapes->StoneCount();
     shapes::ResultMode = shapes::ResultUpdatePreview;
     host.Select({square});
-    RunFillCommand({.method = MatrixFillMethod, .dx = 2, .dy = 2});
+    RunFillCommand({.Method = MatrixFillMethod, .DX = 2, .DY = 2});
     ASSERT_EQ(shapes::PreviewShapes->ShapeCount(), 1);
     EXPECT_LT(shapes::PreviewShapes->StoneCount(), dense);
     EXPECT_GT(shapes::PreviewShapes->StoneCount(), 0);
-}
-
-// The painted curves of a drawing, at any depth (what a user would pick
-// out of an icon, leaving its invisible frame alone).
-drawhost::ShapeList PaintedCurves(const drawhost::Document& doc) {
-    drawhost::ShapeList painted;
-    for (const drawhost::ShapePtr& shape : doc.AllShapes())
-        if (shape->State().kind == hostapi::ShapeCurve && shape->State().style.filled &&
-            !test::CommandHost::IsStone(*shape))
-            painted.push_back(shape);
-    return painted;
 }
 
 TEST_F(FillCommand, RealDrawingFromElsewhere) {
@@ -287,13 +241,13 @@ TEST_F(FillCommand, RealDrawingFromElsewhere) {
         shapes::StoneFilter = test::FilterOf({test::Stone1mm});
         shapes::StoneFilter.FixIntersections = true;
         local.Open(c.file);
-        drawhost::ShapeList painted = PaintedCurves(*local.doc);
+        drawhost::ShapeList painted = test::PaintedCurves(*local.doc);
         ASSERT_FALSE(painted.empty());
         if (c.topmostOnly) painted = {painted.back()};
         local.Select(painted);
         const std::string before = local.DrawingSnapshot();
-        RunFillCommand({.method = MatrixFillMethod, .dx = 0.2, .dy = 0.2, .gap = 0.1, .angle = 15,
-                        .autoMatch = c.autoMatch});
+        RunFillCommand({.Method = MatrixFillMethod, .DX = 0.2, .DY = 0.2, .Gap = 0.1, .MatrixAngle = 15,
+                        .AutoMatch = c.autoMatch});
         EXPECT_EQ(local.DrawingSnapshot(), before);
         const std::vector<FoundStone> stones = local.Stones();
         EXPECT_GT(stones.size(), 30u);
@@ -396,7 +350,7 @@ TEST_F(FillCommand, AutoMatchOverAFlatSelectionDoesNothing) {
         const std::string before = local.DrawingSnapshot();
         local.app->Diagnostics().groups.clear();
         shapes::ResultMode = shapes::ResultAddPreview;
-        RunFillCommand({.method = MatrixFillMethod, .dx = 0.5, .dy = 0.5, .autoMatch = true});
+        RunFillCommand({.Method = MatrixFillMethod, .DX = 0.5, .DY = 0.5, .AutoMatch = true});
         EXPECT_EQ(shapes::ResultMode, shapes::ResultAddPreview);
         EXPECT_TRUE(local.messages.Shown().empty());
         for (const drawhost::GroupEvent& event : local.app->Diagnostics().groups)

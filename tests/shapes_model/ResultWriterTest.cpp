@@ -212,6 +212,33 @@ TEST_F(ResultWriterTest, AStoneWhoseNameFailsIsErasedAndTheOthersAreWritten) {
     }
 }
 
+// The preview removes only what this reports as written.
+TEST_F(ResultWriterTest, ReportsWhichShapesReachedTheDocument) {
+    TGlimraShapesNew result;
+    for (int i = 0; i < 3; ++i) result.AddShape(ResultShape(nullptr, {10.0 * i}, 90));  // two stones each
+    struct Case {
+        const char* name;
+        const char* operation;
+        int skip;
+        std::vector<int> indexes;
+        std::vector<int> written;
+    } cases[] = {
+        {"all", nullptr, 0, {2, 0, 9}, {2, 0}},
+        {"a stone of the second fails", "IVGShape.LabelSet", 2, {0, 1, 2}, {0, 2}},
+        {"writing stops after the first", "IVGShapeRange.AppendRange", 2, {0, 1, 2}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.doc = host.app->NewDocument();
+        host.messages.Clear();
+        if (c.operation) host.doc->Diagnostics().FailOperation(c.operation, "the layer is locked", c.skip, 1);
+        EXPECT_EQ(DrawShapesToHost(result, c.indexes), c.written);
+        host.doc->Diagnostics().ClearFailures();
+        EXPECT_EQ(host.messages.Shown().size(), c.operation ? 1u : 0u);
+        EXPECT_EQ(host.doc->OpenGroupDepth(), 0);
+    }
+}
+
 TEST_F(ResultWriterTest, CurvesBecomeHostCurves) {
     TOneCurveNew none;
     EXPECT_EQ(none.CreateIDrawShape(), nullptr);
