@@ -110,11 +110,12 @@ bool IsScaledByItemHeight(const QWidget* widget) {
 
 // The class library's proportional scaling: positions, sizes and fonts.
 void ScaleChild(QWidget* widget, int factor) {
+    // A larger least size grows the control at once: take its bounds first.
+    const QRect r = widget->geometry();
     ScaleSizeLimits(widget, factor);
     QWidget* parent = widget->parentWidget();
     const bool placedByLayout = parent && (parent->layout() || qobject_cast<QStackedWidget*>(parent));
     if (!placedByLayout) {
-        const QRect r = widget->geometry();
         // An owner-drawn combo box has its height from its item height, which
         // ScaleControls has scaled already.
         const int height = IsScaledByItemHeight(widget) ? r.height() : MulDiv100(r.height(), factor);
@@ -260,9 +261,11 @@ void ScaleForm(QWidget* form, int factor) {
     if (!form) return;
     ScaleControls(form, factor);
     if (ExactKind(form) != ControlKind::Form || factor == 100) return;
-    ScaleFont(form, factor);
+    // Bounds before the font: a control whose least height follows its font
+    // (the numeric input) would otherwise be scaled twice.
     ScaleLayout(form->layout(), factor);
     for (QWidget* child : ChildControls(form)) ScaleChild(child, factor);
+    ScaleFont(form, factor);
     const QSize size(MulDiv100(form->width(), factor), MulDiv100(form->height(), factor));
     if (form->minimumSize() == form->maximumSize()) form->setFixedSize(size);
     else form->resize(size);

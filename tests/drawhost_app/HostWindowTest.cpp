@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "hostapi/HostApi.h"
 #include "hostapi/HostRegistry.h"
 #include "platform/MessageService.h"
+#include "support/ModalBoxCloser.h"
 #include "support/TempDir.h"
 
 namespace glimra::drawhost::app {
@@ -168,6 +170,10 @@ TEST_F(HostWindowTest, LoadsThePluginAndRegistersTheHost) {
     const std::filesystem::path library =
         std::filesystem::path(GLIMRA_BINARY_DIR) / "bin" / (std::string(build::PluginName) + ".so");
     ASSERT_TRUE(std::filesystem::exists(library)) << library;
+    // A drive without the catalog: the plug-in answers with its own message box.
+    test::TempDir drive;
+    setenv("GLIMRA_DRIVE_C", drive.path().c_str(), 1);
+    test::ModalBoxCloser boxes;
     window.SetPluginLibrary(library);
     EXPECT_TRUE(window.RunPlugin());
     EXPECT_TRUE(window.Plugin().Loaded());
@@ -177,6 +183,9 @@ TEST_F(HostWindowTest, LoadsThePluginAndRegistersTheHost) {
     EXPECT_TRUE(window.RunPlugin());
     EXPECT_EQ(window.Plugin().Calls(), 2);
     EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(boxes.texts, std::vector<std::string>(2, "Can not find catalog!"));
+    // The window says the plug-in was called.
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains("Glimra3")) << window.statusBar()->currentMessage().toStdString();
 }
 
 TEST(PluginLoaderTest, ReportsLibrariesThatCannotRun) {

@@ -22,48 +22,23 @@ namespace glimra::test {
 // Series 1: red 11 (2 mm), 12 (3 mm), 13 (4 mm); green 21 (2 mm), 22 (3 mm).
 // Series 2: blue 31 (2 mm).
 inline std::unique_ptr<catalog::TGlimraLib> SearchCatalog() {
-    auto lib = std::make_unique<catalog::TGlimraLib>();
-    lib->AddSeries({1, "Crystal", catalog::SeriesCircle});
-    lib->AddSeries({2, "Pearl", catalog::SeriesCircle});
-    auto size = [&](int id, int series, double d) {
-        catalog::TOneSize s;
-        s.ID = id;
-        s.SeriesID = series;
-        s.Name = "SS";
-        s.D = d;
-        lib->AddSize(s);
-    };
-    size(1, 1, 2.0);
-    size(2, 1, 3.0);
-    size(3, 1, 4.0);
-    size(5, 2, 2.0);
-    auto colour = [&](int id, int series, int value) {
-        catalog::TOneColor c;
-        c.ID = id;
-        c.SeriesID = series;
-        c.Name = "Colour";
-        c.Color = value;
-        lib->AddColor(c);
-    };
-    colour(1, 1, 0x0000FF);
-    colour(2, 1, 0x00FF00);
-    colour(3, 2, 0xFF0000);
-    auto stone = [&](int id, int series, int sizeId, int colourId) {
-        catalog::TOneStone s;
-        s.ID = id;
-        s.SeriesID = series;
-        s.SizesID = sizeId;
-        s.ColorsID = colourId;
-        lib->AddStone(s);
-    };
-    stone(11, 1, 1, 1);
-    stone(12, 1, 2, 1);
-    stone(13, 1, 3, 1);
-    stone(21, 1, 1, 2);
-    stone(22, 1, 2, 2);
-    stone(31, 2, 5, 3);
-    lib->SortCatalog();
-    return lib;
+    return CatalogBuilder()
+        .Series(1, "Crystal")
+        .Series(2, "Pearl")
+        .Size(1, 1, 2.0)
+        .Size(2, 1, 3.0)
+        .Size(3, 1, 4.0)
+        .Size(5, 2, 2.0)
+        .Color(1, 1, 0x0000FF)
+        .Color(2, 1, 0x00FF00)
+        .Color(3, 2, 0xFF0000)
+        .Stone(11, 1, 1, 1)
+        .Stone(12, 1, 2, 1)
+        .Stone(13, 1, 3, 1)
+        .Stone(21, 1, 1, 2)
+        .Stone(22, 1, 2, 2)
+        .Stone(31, 2, 5, 3)
+        .Build();
 }
 
 inline shapes::TFilterStones StoneFilterOf(std::initializer_list<int> ids) {

@@ -46,6 +46,50 @@ std::unique_ptr<catalog::TGlimraLib> MakeTestCatalog(const Stones& stones) {
     return lib;
 }
 
+// A catalog of several series, each with its own sizes and colours, written
+// record by record.
+class CatalogBuilder {
+public:
+    CatalogBuilder& Series(int id, const char* name, int type = catalog::SeriesCircle) {
+        lib_->AddSeries({id, name, type});
+        return *this;
+    }
+    CatalogBuilder& Size(int id, int series, double diameter, const char* name = "SS") {
+        catalog::TOneSize size;
+        size.ID = id;
+        size.SeriesID = series;
+        size.Name = name;
+        size.D = diameter;
+        lib_->AddSize(size);
+        return *this;
+    }
+    CatalogBuilder& Color(int id, int series, int rgb, const char* name = "Colour") {
+        catalog::TOneColor color;
+        color.ID = id;
+        color.SeriesID = series;
+        color.Name = name;
+        color.Color = rgb;
+        lib_->AddColor(color);
+        return *this;
+    }
+    CatalogBuilder& Stone(int id, int series, int sizeId, int colorId) {
+        catalog::TOneStone stone;
+        stone.ID = id;
+        stone.SeriesID = series;
+        stone.SizesID = sizeId;
+        stone.ColorsID = colorId;
+        lib_->AddStone(stone);
+        return *this;
+    }
+    std::unique_ptr<catalog::TGlimraLib> Build() {
+        lib_->SortCatalog();
+        return std::move(lib_);
+    }
+
+private:
+    std::unique_ptr<catalog::TGlimraLib> lib_ = std::make_unique<catalog::TGlimraLib>();
+};
+
 inline std::unique_ptr<catalog::TGlimraLib> MakeTestCatalog(std::initializer_list<TestStone> stones) {
     return MakeTestCatalog<std::initializer_list<TestStone>>(stones);
 }

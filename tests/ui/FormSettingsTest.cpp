@@ -291,6 +291,8 @@ TEST(FormScaling, ScaleFormScalesTheWindowItsControlsAndItemHeights) {
     EXPECT_EQ(form.ui->InGroup->geometry(), QRect(group.x() * 3 / 2, group.y() * 3 / 2, group.width() * 3 / 2,
                                                   group.height() * 3 / 2));
     EXPECT_EQ(form.ui->InGap->pos(), QPoint(edit.x() * 3 / 2, edit.y() * 3 / 2));
+    // A numeric input's least height follows its font; its height is still scaled once.
+    EXPECT_LE(form.ui->InGap->height(), (edit.height() * 3 + 1) / 2);
     EXPECT_DOUBLE_EQ(form.font().pointSizeF(), points * 1.5);
     EXPECT_EQ(form.ui->ColorsCB->property("ItemHeight").toInt(), 48);  // owner-drawn
     EXPECT_EQ(form.ui->MethodCB->height(), methodHeight * 3 / 2);      // proportional only

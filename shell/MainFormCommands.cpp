@@ -1,0 +1,177 @@
+// The main window: the Line and Fill pages, the preview button, the menus,
+// and the commands this build does not offer yet.
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QToolButton>
+
+#include "controls/VortaSpinEdit.h"
+#include "editing/AlongCurve.h"
+#include "fills/FillEntry.h"
+#include "platform/MessageService.h"
+#include "platform/ui/ControlKind.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FormSettings.h"
+#include "shapes/GlimraShapes.h"
+#include "shapes/HostConnection.h"
+#include "shapes/StoneFilter.h"
+#include "shell/AboutForm.h"
+#include "shell/MainForm.h"
+#include "shell/NotAvailable.h"
+#include "shell/PreviewWindow.h"
+#include "ui_TQX3MainFm.h"
+
+namespace glimra::shell {
+namespace {
+
+constexpr const char* SelectStonesText = "Select stones from list.";
+constexpr const char* SelectShapesText = "Select shapes";
+constexpr const char* NothingToShowText = "There is nothing to show. Create stones first.";
+constexpr const char* RestartPluginText = "Restart plugin";
+constexpr int BitmapFillItem = 7;
+constexpr int CenterLineFillItem = 3;
+constexpr int RandomFillItem = 6;
+
+// Create and preview commands show the preview unless they created in the
+// document (the preview itself ignores a command that made nothing).
+void ShowPreviewOfResult() {
+    if (shapes::ResultMode != shapes::ResultCreate) ShowPreview();
+}
+
+}  // namespace
+
+void TQX3MainFm::ACF_StonesCreateClick(int tag) {
+    shapes::ResultMode = static_cast<std::uint8_t>(tag);
+    CollectStoneFilter(false);
+    if (shapes::StoneFilter.Count == 0) {
+        platform::GlimraMessage(SelectStonesText, platform::MessageIcon::Warning);
+        return;
+    }
+    editing::StartStonesAlongCurve(ui->ACF_MethodCB->currentIndex(), ui->ACF_dx->Value(),
+                                   ui->ACF_ContourDirection->currentIndex(),
+                                   static_cast<int>(ui->ACF_ContourSteps->Value()), ui->ACF_dy->Value(),
+                                   ui->ACF_gap->Value(), ui->ACF_ContourCorner->currentIndex(),
+                                   ui->ACF_OrderInside->isChecked(), ui->ACF_AccelerationDX->Value(),
+                                   ui->ACF_AccelerationDY->Value(), ui->ACF_OffsetSteps->ValueInteger(),
+                                   ui->ACF_OffsetDy->Value(), ui->ACF_OffsetReverse->isChecked());
+    ShowPreviewOfResult();
+}
+
+void TQX3MainFm::FLF_StonesCreateClick(int tag) {
+    const int method = ui->FLF_MethodCB->currentIndex();
+    if (method == BitmapFillItem) {
+        FL8F_StartWizardButtonClick();
+        return;
+    }
+    shapes::ResultMode = static_cast<std::uint8_t>(tag);
+    CollectStoneFilter((method == CenterLineFillItem && ui->FL4F_WithFill->isChecked()) || method == RandomFillItem);
+    if (shapes::StoneFilter.Count == 0) {
+        platform::GlimraMessage(SelectStonesText, platform::MessageIcon::Warning);
+        return;
+    }
+    if (shapes::ConnectHost().SelectedCount == 0) {
+        platform::GlimraMessage(SelectShapesText, platform::MessageIcon::Warning);
+        return;
+    }
+    fills::StartFill(method, ui->FLF_dx->Value(), ui->FLF_dy->Value(), ui->FLF_gap->Value(), ui->FL1F_Angle->Value(),
+                     ui->FL1F_AutoMatch->isChecked(), ui->FL2F_Angle->Value(), ui->FL3F_ContourCorners->currentIndex(),
+                     ui->FL4F_WithFill->isChecked(), ui->FL5F_StyleCB->currentIndex(),
+                     ui->FL5F_ContourSteps->ValueInteger(), ui->FL6F_MethodCB->currentIndex(),
+                     ui->FL6F_CenterOnRotation->isChecked(), ui->FL6F_MethodParameter->Value(),
+                     ui->FL7F_MetodCB->currentIndex(), ui->FL7F_RandomStonesCount->ValueInteger());
+    ShowPreviewOfResult();
+}
+
+// The bitmap wizard takes the units box as millimetres (0) or inches (1).
+void TQX3MainFm::FL8F_StartWizardButtonClick() {
+    CollectStoneFilter(true);
+    ShowNotAvailable();
+}
+
+void TQX3MainFm::ToolButton1Click() {
+    if (shapes::PreviewShapes && shapes::PreviewShapes->Count() > 0) OpenPreviewWindow();
+    else platform::GlimraMessage(NothingToShowText, platform::MessageIcon::Information);
+}
+
+void TQX3MainFm::ShowAboutClick() { ShowAbout(this); }
+
+void TQX3MainFm::BindCommands() {
+    for (QPushButton* button : {ui->ACF_StonesCreate, ui->ACF_StonesPreview, ui->ACF_StonesPreviewUpdate})
+        platform::OnClick(button, this, [this, button] { ACF_StonesCreateClick(platform::ControlTag(button)); });
+    for (QPushButton* button : {ui->FLF_StonesCreate, ui->FLF_StonesPreview, ui->FLF_StonesPreviewUpdate})
+        platform::OnClick(button, this, [this, button] { FLF_StonesCreateClick(platform::ControlTag(button)); });
+    platform::OnClick(ui->FL8F_StartWizardButton, this, [this] { FL8F_StartWizardButtonClick(); });
+    platform::OnClick(ui->FL6F_SetMasterShape, this, [] { fills::SetFillMasterShape(); });
+    platform::OnClick(ui->ToolButton1, this, [this] { ToolButton1Click(); });
+    platform::Bind(ui->Menu_Help, &QAction::triggered, this, [this] { ShowAboutClick(); });
+    platform::Bind(ui->Menu_VerticalHorizontalView, &QAction::triggered, this, [this] {
+        QComboBox* box = ui->InvisibleFormVerticalHorizontalView;
+        box->setCurrentIndex((box->currentIndex() + 1) % 2);
+        InvisibleFormVerticalHorizontalViewChange();
+    });
+    platform::Bind(ui->Menu_MinimizeMaximize, &QAction::triggered, this, [this] {
+        QComboBox* box = ui->InvisibleFormMinimizeMaximize;
+        box->setCurrentIndex((box->currentIndex() + 1) % 2);
+        InvisibleFormMinimizeMaximizeChange();
+    });
+    static constexpr int Scales[] = {100, 125, 150, 200};
+    for (QAction* item : {ui->Menu_Scale100, ui->Menu_Scale125, ui->Menu_Scale150, ui->Menu_Scale200})
+        platform::Bind(item, &QAction::triggered, this, [item] {
+            const int tag = std::clamp(platform::ControlTag(item), 0, 3);
+            platform::WriteIniInteger(platform::ConfIniFileName, "Window", "FormScaleFactor", Scales[tag]);
+            platform::GlimraMessage(RestartPluginText, platform::MessageIcon::Information);
+        });
+}
+
+void TQX3MainFm::BindNotAvailable() {
+    auto notAvailable = [] { ShowNotAvailable(); };
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             ui->QuickStatistics, ui->QuickAlignStonesAlongCurve, ui->QuickAddStoneToLine,
+             ui->QuickRemoveStoneFromLine, ui->QuickFixIntersections, ui->QuickResizeDesign,
+             ui->EDF_ConvertToStones, ui->EDF_ConvertToCircles, ui->EDF_FixIntersections,
+             ui->EDF_ReplaceWithStones, ui->EDF_ReplaceWithShape, ui->EDF_Align, ui->EDF_DeleteCurves,
+             ui->EDF_Mirror, ui->EDF_ConnectStones, ui->SRF_SelectAllStones, ui->SRF_SelectBySize,
+             ui->SRF_SelectByColor, ui->SRF_SelectSameStones, ui->SRF_Replace, ui->SRF_ChangeColor,
+             ui->SRF_ChangeSize, ui->SRF_SelectUnderOutline, ui->SRF_SelectUnderShape,
+             ui->SRF_SelectBetweenStones, ui->TLS_TextureSet, ui->TLS_TextureRemove, ui->TLS_ModelImport,
+             ui->TLS_CreateCenterLine, ui->TLS_IntersectionsButton})
+        platform::OnClick(button, this, notAvailable);
+    for (QAction* item : std::initializer_list<QAction*>{
+             ui->Menu_ShowCatalog, ui->Menu_Stencil, ui->Menu_GuidePrintout, ui->Menu_CostCalculator,
+             ui->Menu_CreateCenterLine, ui->FStonesPU_ResizeDesign, ui->FStonesPU_ApplyToSelected,
+             ui->FStonesPU_ApplyOnlyColor, ui->FStonesPU_ApplyOnlySize, ui->FStonesPU_SearchSameSize,
+             ui->FStonesPU_SearchSameColor, ui->FStonesPU_SearchSameStone})
+        platform::Bind(item, &QAction::triggered, this, notAvailable);
+}
+
+void TQX3MainFm::BindHandlers() {
+    platform::OnComboChange(ui->FSeries, this, [this] { FSeriesChange(); });
+    platform::OnComboChange(ui->FSizes, this, [this] { FSizesChange(); });
+    platform::OnComboChange(ui->FColors, this, [this] { FSizesChange(); });
+    for (QTreeView* list : {ui->FStones, ui->FFavorites, ui->FSelected}) {
+        platform::Bind(list, &QAbstractItemView::doubleClicked, this, [this] { FStonesDblClick(); });
+        platform::Bind(list, &QWidget::customContextMenuRequested, this, [this, list] {
+            PopupMenuFStonesRightClickPopup();
+            ui->PopupMenuFStonesRightClick->popup(QCursor::pos());
+        });
+    }
+    platform::Bind(ui->FStones->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   [this] { FStonesChange(); });
+    platform::OnClick(ui->FillFSelectedButton, this, [this] { FillFSelectedButtonClick(); });
+    platform::Bind(ui->FStonesPU_SelectAll, &QAction::triggered, this, [this] { FStonesPU_SelectAllClick(); });
+    platform::Bind(ui->FStonesPU_AddToFavorites, &QAction::triggered, this,
+                   [this] { FStonesPU_AddToFavoritesClick(); });
+    platform::Bind(ui->FStonesPU_RemoveFromFavorites, &QAction::triggered, this,
+                   [this] { FStonesPU_RemoveFromFavoritesClick(); });
+    platform::OnComboChange(ui->ACF_MethodCB, this, [this] { ACF_MethodCBChange(ui->ACF_MethodCB); });
+    platform::OnComboChange(ui->FLF_MethodCB, this, [this] { ACF_MethodCBChange(ui->FLF_MethodCB); });
+    platform::OnComboChange(ui->FL6F_MethodCB, this, [this] { FL6F_MethodCBChange(); });
+    platform::OnComboChange(ui->FL7F_MetodCB, this, [this] { FL7F_MetodCBChange(); });
+    platform::OnCheckClick(ui->ACF_OrderInside, this, [this] { ACF_OrderInsideClick(); });
+    platform::OnComboChange(ui->FUnitsCB, this, [this] { FUnitsCBChange(); });
+}
+
+}  // namespace glimra::shell
