@@ -11,9 +11,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build/fuzz"
 targets=(svg jpeg png bmp catalog resource_library ini stone_name number_text)
-# The short run of CI leaves out the SVG reader until its known faults
-# (non-finite numbers saved unreadable) are mended; its regressions still replay.
-ci_targets=(jpeg png bmp catalog resource_library ini stone_name number_text)
 # The fuzzer's link names libstdc++ before the shared sanitizer runtime;
 # neither defines what the other intercepts, so the order check is off.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}:abort_on_error=1:verify_asan_link_order=0"
@@ -79,6 +76,6 @@ case "${1:-}" in
   build) build ;;
   replay) replay ;;
   run) shift; run "$@" ;;
-  ci) build; status=0; replay || status=1; run 25 "${ci_targets[@]}" || status=1; exit $status ;;
+  ci) build; status=0; replay || status=1; run 25 || status=1; exit $status ;;
   *) sed -n '2,9p' "$0"; exit 2 ;;
 esac
