@@ -146,8 +146,17 @@ TEST(BitmapGridFill, StoneAngleFollowsTheRotationSetting) {
         BitmapGridRequest request;
         request.Angle = 20;
         fills::BitmapGridFill(list, nullptr, filter, request);
+        const std::vector<shapes::TOneStone> stones = FillStones(list);
         std::set<double> angles;
-        for (const shapes::TOneStone& stone : FillStones(list)) angles.insert(stone.Angle);
+        for (const shapes::TOneStone& stone : stones) angles.insert(stone.Angle);
+        // One draw of 0 .. 3599 per stone, in placing order, whatever the setting.
+        const int next = shapes::SharedRandomBelow(1 << 30);
+        shapes::SeedSharedRandom(5);
+        for (const shapes::TOneStone& stone : stones) {
+            const int draw = shapes::SharedRandomBelow(3600);
+            if (c.rotate == 3) ASSERT_EQ(stone.Angle, draw / 10.0);
+        }
+        EXPECT_EQ(shapes::SharedRandomBelow(1 << 30), next) << int(c.rotate);
         if (c.expected >= 0) {
             EXPECT_EQ(angles, std::set<double>{c.expected}) << int(c.rotate);
         } else {

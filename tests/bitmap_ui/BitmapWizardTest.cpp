@@ -330,9 +330,14 @@ TEST_F(WizardTest, TransparentColourControlsPickingAndTheColourText) {
     auto* use = Control<QCheckBox>(window, "UseTransparentColor");
     const char* const followers[] = {"PickTransparentColorButton", "AccuracyLabel", "TransparentColorImage",
                                      "AccuracyTrackBar"};
-    for (const char* name : followers) EXPECT_FALSE(Enabled(window, name));
+    // At first the swatch shows its colour; the button, the track bar and the label wait for the check box.
+    for (const char* name : followers)
+        EXPECT_EQ(Enabled(window, name), std::string_view(name) == "TransparentColorImage") << name;
     use->setChecked(true);
     for (const char* name : followers) EXPECT_TRUE(Enabled(window, name));
+    use->setChecked(false);
+    for (const char* name : followers) EXPECT_FALSE(Enabled(window, name)) << name;
+    use->setChecked(true);
     EXPECT_EQ(Control<QSlider>(window, "AccuracyTrackBar")->value(), 10);
     // The swatch shows the text's colour: 0000FF is red.
     auto* hex = Control<QLineEdit>(window, "EColorHex");
