@@ -53,6 +53,18 @@ TEST(BitmapGridFill, SizeMethodMapsBrightToSmallAndDarkToLarge) {
     EXPECT_EQ(inverted.at(2), std::set<int>{11});
 }
 
+TEST(BitmapGridFill, ASampleExactlyHalfwayBetweenTwoSizesRoundsToTheEvenIndex) {
+    shapes::TGlimraShapesNew list = ListOf({Rectangle(0, 0, 30, 10)});
+    const fills::BitmapPixels picture = Bands(Packed(200, 200, 200), Packed(150, 150, 150), Packed(100, 100, 100));
+    BitmapGridRequest request;
+    request.DX = 1.5;  // centres stay clear of the band borders
+    fills::BitmapGridFill(list, &picture, Chosen({{31, 1.0}, {32, 2.0}}), request);
+    const auto ids = IDsByBand(FillStones(list));
+    EXPECT_EQ(ids.at(0), std::set<int>{31});
+    EXPECT_EQ(ids.at(1), std::set<int>{31});  // index 0.5 goes to 0
+    EXPECT_EQ(ids.at(2), std::set<int>{32});
+}
+
 TEST(BitmapGridFill, OneBrightnessEverywhereGivesTheSmallestOrWithInversionTheLargest) {
     const fills::BitmapPixels grey = Plain(30, 10, Grey);
     for (const fills::BitmapPixels* picture : {static_cast<const fills::BitmapPixels*>(nullptr), &grey})
