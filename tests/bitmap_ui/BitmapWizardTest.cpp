@@ -298,11 +298,12 @@ TEST_F(WizardTest, AFailedExportOpensTheWizardWithoutAPictureAndSaysSo) {
 }
 
 TEST_F(WizardTest, LengthsFollowTheMainWindowsUnitAsMillimetresOrInches) {
+    // As the main window itself shows lengths: item 0 millimetres, anything else inches.
     struct Case {
         int units;
         controls::TVortaConvertType expected;
     };
-    for (const Case& c : {Case{0, controls::ctMM}, Case{1, controls::ctInch}, Case{2, controls::ctMM}, Case{-1, controls::ctMM}}) {
+    for (const Case& c : {Case{0, controls::ctMM}, Case{1, controls::ctInch}, Case{2, controls::ctInch}, Case{-1, controls::ctInch}}) {
         EXPECT_EQ(fills::BitmapWizardUnits(c.units), c.expected);
         TQX3BitmapFillFm* window = Open(c.units);
         ASSERT_NE(window, nullptr);
