@@ -1,5 +1,5 @@
-// The main window: the Line and Fill pages, the preview button, the menus,
-// and the commands this build does not offer yet.
+// The main window: the Line and Fill pages, the preview button, the main
+// menu, and the commands this build does not offer yet.
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -8,6 +8,8 @@
 #include <QTreeView>
 #include <QToolButton>
 
+#include "catalog/GlimraLib.h"
+#include "catalog/ui/QX3CatalogEditorForm.h"
 #include "controls/VortaSpinEdit.h"
 #include "editing/AlongCurve.h"
 #include "fills/FillEntry.h"
@@ -19,6 +21,7 @@
 #include "shapes/HostConnection.h"
 #include "shapes/StoneFilter.h"
 #include "shell/AboutForm.h"
+#include "shell/Favorites.h"
 #include "shell/MainForm.h"
 #include "shell/NotAvailable.h"
 #include "shell/PreviewWindow.h"
@@ -98,6 +101,59 @@ void TQX3MainFm::ToolButton1Click() {
 
 void TQX3MainFm::ShowAboutClick() { ShowAbout(this); }
 
+namespace {
+
+std::vector<int> FavoriteIds(const catalog::TGlimraLib& lib) {
+    std::vector<int> ids;
+    for (const catalog::TOneStone& stone : lib.StonesList())
+        if (stone.ShowInFavorite) ids.push_back(stone.ID);
+    return ids;
+}
+
+// The catalog may have been reloaded from its files, whose favourite flags
+// are stale: exactly the favourites held before the editor opened come back.
+void ApplyFavorites(catalog::TGlimraLib& lib, const std::vector<int>& ids) {
+    for (catalog::TOneStone stone : lib.StonesList()) {
+        if (!stone.ShowInFavorite) continue;
+        stone.ShowInFavorite = false;
+        lib.SetStonebyID(stone.ID, stone);
+    }
+    for (int id : ids) {
+        if (!lib.IsStoneExistsByStoneID(id)) continue;
+        catalog::TOneStone stone = lib.GetStonebyID(id);
+        stone.ShowInFavorite = true;
+        lib.SetStonebyID(id, stone);
+    }
+}
+
+}  // namespace
+
+void TQX3MainFm::Menu_ShowCatalogClick() {
+    const std::vector<int> favourites = catalog::GlimraLib ? FavoriteIds(*catalog::GlimraLib) : std::vector<int>{};
+    SaveFavorites();
+    try {
+        platform::ScopedNormalStyle normal(this);
+        catalog::ShowCatalogEditor(this);
+    } catch (...) {
+        // A failed save leaves the edited catalog in memory: the lists follow it.
+        ReloadAfterCatalogEdit(favourites);
+        throw;
+    }
+    ReloadAfterCatalogEdit(favourites);
+}
+
+void TQX3MainFm::ReloadAfterCatalogEdit(const std::vector<int>& favourites) {
+    if (!catalog::GlimraLib) return;
+    ApplyFavorites(*catalog::GlimraLib, favourites);
+    LoadColorImages();
+    LoadStoneImages();
+    FillSeriesList();
+    FillFavoritesList();
+    DropStaleSelectedRows();
+    if (ui->FSeries->count() > 0) ui->FSeries->setCurrentIndex(0);
+    FSeriesChange();
+}
+
 void TQX3MainFm::BindCommands() {
     for (QPushButton* button : {ui->ACF_StonesCreate, ui->ACF_StonesPreview, ui->ACF_StonesPreviewUpdate})
         platform::OnClick(button, this, [this, button] { ACF_StonesCreateClick(platform::ControlTag(button)); });
@@ -107,6 +163,7 @@ void TQX3MainFm::BindCommands() {
     platform::OnClick(ui->FL6F_SetMasterShape, this, [] { fills::SetFillMasterShape(); });
     platform::OnClick(ui->ToolButton1, this, [this] { ToolButton1Click(); });
     platform::Bind(ui->Menu_Help, &QAction::triggered, this, [this] { ShowAboutClick(); });
+    platform::Bind(ui->Menu_ShowCatalog, &QAction::triggered, this, [this] { Menu_ShowCatalogClick(); });
     platform::Bind(ui->Menu_VerticalHorizontalView, &QAction::triggered, this, [this] {
         QComboBox* box = ui->InvisibleFormVerticalHorizontalView;
         box->setCurrentIndex((box->currentIndex() + 1) % 2);
@@ -128,22 +185,8 @@ void TQX3MainFm::BindCommands() {
 
 void TQX3MainFm::BindNotAvailable() {
     auto notAvailable = [] { ShowNotAvailable(); };
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             ui->QuickStatistics, ui->QuickAlignStonesAlongCurve, ui->QuickAddStoneToLine,
-             ui->QuickRemoveStoneFromLine, ui->QuickFixIntersections, ui->QuickResizeDesign,
-             ui->EDF_ConvertToStones, ui->EDF_ConvertToCircles, ui->EDF_FixIntersections,
-             ui->EDF_ReplaceWithStones, ui->EDF_ReplaceWithShape, ui->EDF_Align, ui->EDF_DeleteCurves,
-             ui->EDF_Mirror, ui->EDF_ConnectStones, ui->SRF_SelectAllStones, ui->SRF_SelectBySize,
-             ui->SRF_SelectByColor, ui->SRF_SelectSameStones, ui->SRF_Replace, ui->SRF_ChangeColor,
-             ui->SRF_ChangeSize, ui->SRF_SelectUnderOutline, ui->SRF_SelectUnderShape,
-             ui->SRF_SelectBetweenStones, ui->TLS_TextureSet, ui->TLS_TextureRemove, ui->TLS_ModelImport,
-             ui->TLS_CreateCenterLine, ui->TLS_IntersectionsButton})
-        platform::OnClick(button, this, notAvailable);
-    for (QAction* item : std::initializer_list<QAction*>{
-             ui->Menu_ShowCatalog, ui->Menu_Stencil, ui->Menu_GuidePrintout, ui->Menu_CostCalculator,
-             ui->Menu_CreateCenterLine, ui->FStonesPU_ResizeDesign, ui->FStonesPU_ApplyToSelected,
-             ui->FStonesPU_ApplyOnlyColor, ui->FStonesPU_ApplyOnlySize, ui->FStonesPU_SearchSameSize,
-             ui->FStonesPU_SearchSameColor, ui->FStonesPU_SearchSameStone})
+    platform::OnClick(ui->QuickStatistics, this, notAvailable);
+    for (QAction* item : {ui->Menu_Stencil, ui->Menu_CostCalculator})
         platform::Bind(item, &QAction::triggered, this, notAvailable);
 }
 

@@ -305,6 +305,20 @@ void TQX3MainFm::FillFavoritesList() {
     favoritesModel_->SetRows(std::move(rows));
 }
 
+namespace {
+
+TLI SelectedStoneRow(const catalog::TGlimraLib& lib, int stoneId) {
+    const catalog::TOneStone stone = lib.GetStonebyID(stoneId);
+    TLI row;
+    row.ImageIndex = lib.ColorPositionByID(stone.ColorsID);
+    row.Caption = stone.Name;
+    row.SubItem1 = DiameterText(stoneId).toStdString();
+    row.ID = stoneId;
+    return row;
+}
+
+}  // namespace
+
 void TQX3MainFm::FillSelectedList() {
     shapes::TOneSelectedStoneArr stones = shapes::CollectStonesWithWaitForm(shapes::cfSelectedStones);
     std::stable_sort(stones.begin(), stones.end(),
@@ -315,13 +329,18 @@ void TQX3MainFm::FillSelectedList() {
     catalog::TGlimraLib& lib = Lib();
     for (const shapes::TOneSelectedStone& stone : stones) {
         if (!rows.empty() && rows.back().ID == stone.StoneID) continue;
-        TLI row;
-        row.ImageIndex = lib.ColorPositionByID(lib.GetStonebyID(stone.StoneID).ColorsID);
-        row.Caption = lib.GetStonebyID(stone.StoneID).Name;
-        row.SubItem1 = DiameterText(stone.StoneID).toStdString();
-        row.ID = stone.StoneID;
-        rows.push_back(std::move(row));
+        rows.push_back(SelectedStoneRow(lib, stone.StoneID));
     }
+    selectedModel_->SetRows(std::move(rows));
+}
+
+// After the catalog editor: stones it removed leave the list, the others
+// take their new names and pictures.
+void TQX3MainFm::DropStaleSelectedRows() {
+    catalog::TGlimraLib& lib = Lib();
+    TLIArr rows;
+    for (const TLI& row : selectedModel_->Rows())
+        if (lib.IsStoneExistsByStoneID(row.ID)) rows.push_back(SelectedStoneRow(lib, row.ID));
     selectedModel_->SetRows(std::move(rows));
 }
 

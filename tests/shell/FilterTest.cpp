@@ -182,25 +182,7 @@ TEST_F(FilterTest, FavouritesFileOfOddLengthAndUnknownIds) {
     EXPECT_EQ(Ui().FStones->selectionModel()->selectedRows().size(), 4);
 }
 
-// The sample drawing's ring holds stones 1 to 4, each several times.
-class HostListTest : public ShellFixture {
-protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        registration_ = app->RegisterAs(build::HostClassId);
-        doc = app->OpenSvg(std::string(GLIMRA_SOURCE_DIR) + "/resources/samples/welcome.svg");
-    }
-    std::size_t StoneShapes() const {
-        std::size_t count = 0;
-        for (const auto& shape : doc->AllShapes()) count += shape->State().label.rfind(L"QX-", 0) == 0;
-        return count;
-    }
-    std::shared_ptr<drawhost::Application> app = drawhost::Application::Create();
-    std::shared_ptr<drawhost::Document> doc;
-
-private:
-    std::unique_ptr<hostapi::ScopedHostRegistration> registration_;
-};
+using HostListTest = DrawingFixture;
 
 TEST_F(HostListTest, SelectedTabListsTheDistinctStonesOfTheSelectionAscending) {
     shell::TQX3MainFm& window = Start();

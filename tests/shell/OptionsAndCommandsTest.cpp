@@ -175,14 +175,11 @@ TEST_F(CommandsTest, PreviewButtonNeedsAResult) {
 
 TEST_F(CommandsTest, LaterCommandsAnswerNotAvailableAndScaleMenuWrites) {
     Start();
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             Ui().EDF_ConvertToStones, Ui().SRF_SelectBySize, Ui().TLS_TextureSet, Ui().QuickStatistics}) {
-        messages.Clear();
-        button->click();
-        EXPECT_TRUE(Shown(shell::CommandNotAvailableText)) << button->objectName().toStdString();
-    }
     messages.Clear();
-    Ui().Menu_ShowCatalog->trigger();
+    Ui().QuickStatistics->click();
+    EXPECT_TRUE(Shown(shell::CommandNotAvailableText));
+    messages.Clear();
+    Ui().Menu_Stencil->trigger();
     EXPECT_TRUE(Shown(shell::CommandNotAvailableText));
 
     messages.Clear();
