@@ -13,6 +13,8 @@
 
 namespace glimra::drawhost {
 
+struct SvgSource;
+
 class Document : public hostapi::IVGDocument, public std::enable_shared_from_this<Document> {
 public:
     static std::shared_ptr<Document> Create(std::shared_ptr<HostSession> session);
@@ -27,6 +29,9 @@ public:
     void SetActiveLayer(const std::shared_ptr<Layer>& layer) { activeLayer_ = layer; }
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string name) { fileName_ = std::move(name); }
+    // The SVG file as it was read, for saving what the model does not hold.
+    const std::shared_ptr<const SvgSource>& Source() const { return source_; }
+    void SetSource(std::shared_ptr<const SvgSource> source) { source_ = std::move(source); }
 
     // Unit conversions between the current unit and millimetres.
     double ToMm(double value) const { return value * MmPerUnit(unit_); }
@@ -146,6 +151,7 @@ private:
     std::vector<std::shared_ptr<Layer>> layers_;
     std::shared_ptr<Layer> activeLayer_;
     std::string fileName_;
+    std::shared_ptr<const SvgSource> source_;
     int unit_ = hostapi::UnitMillimetre;
     int anchor_ = hostapi::AnchorCentre;
     std::shared_ptr<ShapeList> selection_ = std::make_shared<ShapeList>();

@@ -124,7 +124,8 @@ geometry::Paths PlacedTextGlyphs(const ShapeState& state) {
     geometry::Paths glyphs;
     for (const TextLine& line : TextLines(text)) {
         if (line.text.empty()) continue;
-        geometry::Paths more = geometry::TextOutline(line.text, text.font, text.size, ToKernel(line.start));
+        geometry::Paths more = geometry::TextOutline(line.text, text.font, text.size, ToKernel(line.start), text.bold,
+                                                     text.italic);
         glyphs.insert(glyphs.end(), more.begin(), more.end());
     }
     const geometry::Box upright = UprightTextBox(text);

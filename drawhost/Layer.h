@@ -9,6 +9,8 @@
 
 namespace glimra::drawhost {
 
+struct LayerSourceLink;
+
 class Layer : public hostapi::IVGLayer, public std::enable_shared_from_this<Layer> {
 public:
     Layer(std::weak_ptr<Document> document, hostapi::HostString name);
@@ -16,6 +18,9 @@ public:
     Document& Doc() const;
     const hostapi::HostString& Name() const { return name_; }
     void SetName(hostapi::HostString name) { name_ = std::move(name); }
+    // The element of the file the layer was read from, if any.
+    const std::shared_ptr<const LayerSourceLink>& Source() const { return source_; }
+    void SetSource(std::shared_ptr<const LayerSourceLink> source) { source_ = std::move(source); }
     const ShapeList& Shapes() const { return shapes_.View(); }
     // A new shape at the top of the layer (journaled for undo); it becomes
     // the application's current shape.
@@ -44,6 +49,7 @@ private:
     std::weak_ptr<Document> document_;
     hostapi::HostString name_;
     SiblingList shapes_;
+    std::shared_ptr<const LayerSourceLink> source_;
 };
 
 }  // namespace glimra::drawhost

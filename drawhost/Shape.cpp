@@ -47,9 +47,14 @@ Document& Shape::Doc() const { return *DocPtr(); }
 ShapeState& Shape::MutableState() {
     Document& document = Doc();
     if (journalStamp_ != document.JournalStamp()) {
-        document.Record([self = shared_from_this(), old = state_] { self->state_ = old; });
+        document.Record([self = shared_from_this(), old = state_] {
+            self->state_ = old;
+            ++self->stateVersion_;
+        });
         journalStamp_ = document.JournalStamp();
     }
+    // The caller may change the outline in place.
+    ++stateVersion_;
     return state_;
 }
 
@@ -96,7 +101,17 @@ Box Shape::Bounds() const {
         for (const ShapePtr& member : members_) box.Add(member->Bounds());
         return box;
     }
-    return state_.outline ? CurveBounds(*state_.outline) : Box{};
+    return OutlineBounds();
+}
+
+Box Shape::OutlineBounds() const {
+    if (!state_.outline) return Box{};
+    if (boundsVersion_ != stateVersion_ || boundsOutline_ != state_.outline.get()) {
+        bounds_ = CurveBounds(*state_.outline);
+        boundsVersion_ = stateVersion_;
+        boundsOutline_ = state_.outline.get();
+    }
+    return bounds_;
 }
 
 void Shape::CollectDeep(ShapeList& into, bool includeSelf) const {
@@ -150,6 +165,7 @@ void Shape::TranslateMm(double dx, double dy) {
 void Shape::TranslateMmDetached(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
     if (!IsGroupLike() && state_.outline) {
+        ++stateVersion_;
         auto moved = std::make_shared<CurveData>(*state_.outline);
         TranslateCurve(*moved, dx, dy);
         state_.outline = moved;

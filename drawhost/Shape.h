@@ -15,6 +15,7 @@ namespace glimra::drawhost {
 
 class Document;
 class Layer;
+struct SourceLink;
 
 struct ShapeStyle {
     bool filled = false;
@@ -22,6 +23,12 @@ struct ShapeStyle {
     bool outlined = true;
     Rgb outline;
     double outlineWidth = 0.2;  // millimetres
+    // Even-odd decides holes by crossings; nonzero (the default) by winding.
+    bool evenOdd = false;
+    double opacity = 1.0;  // of the whole shape
+    double fillOpacity = 1.0;
+    double outlineOpacity = 1.0;
+    std::vector<double> dashes;  // millimetres, dash and gap in turn
     friend bool operator==(const ShapeStyle&, const ShapeStyle&) = default;
 };
 
@@ -29,7 +36,9 @@ struct TextContent {
     hostapi::HostString text;
     hostapi::HostString font;
     double size = 12.0;  // points
-    int alignment = 0;
+    int alignment = 0;  // HostTextAlignment: where Origin is on the line
+    bool bold = false;
+    bool italic = false;
     Point origin;
     // A text of several lines holds them apart with "\n". Where each line's
     // baseline starts, from Origin in ems of Size (Y up, in the text's own
@@ -67,6 +76,9 @@ struct ShapeState {
     Point pivot;  // the rotation centre when set; else the centre of the bounds
     std::shared_ptr<const TextContent> text;
     std::shared_ptr<const BitmapContent> bitmap;
+    // Areas of the drawing the shape shows through (clip paths of a file
+    // read), in millimetres; all of them at once.
+    std::vector<std::shared_ptr<const CurveData>> clips;
 };
 
 // Where a shape lies: at the top of a layer, among a group's members, or in
@@ -109,10 +121,16 @@ public:
     // In millimetres: the outline, the members of a group; a container's
     // clip contents do not reach past it.
     Box Bounds() const;
+    // The exact bounds of the outline alone, kept until the state changes.
+    Box OutlineBounds() const;
     // All of this shape's shapes at every depth, itself first.
     void CollectDeep(ShapeList& into, bool includeSelf) const;
     // A detached deep copy (members and clip contents too).
     ShapePtr CloneDeep() const;
+    // The element of the file this shape was read from; empty for shapes
+    // made since (copies included).
+    const std::shared_ptr<const SourceLink>& Source() const { return source_; }
+    void SetSource(std::shared_ptr<const SourceLink> source) { source_ = std::move(source); }
     void TranslateMm(double dx, double dy);
 
     // --- IVGShape ---
@@ -181,6 +199,12 @@ private:
     // The block of the sibling list that holds this shape.
     SiblingBlock* siblingBlock_ = nullptr;
     std::uint64_t journalStamp_ = 0;
+    std::shared_ptr<const SourceLink> source_;
+    // Counts the times the state was handed out for change or restored.
+    std::uint64_t stateVersion_ = 0;
+    mutable std::uint64_t boundsVersion_ = ~std::uint64_t{0};
+    mutable const CurveData* boundsOutline_ = nullptr;
+    mutable Box bounds_;
 };
 
 // The Shape behind an interface pointer of this host; raises for anything else.

@@ -3,6 +3,7 @@
 #include <2geom/transforms.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdint>
 #include <cmath>
@@ -65,46 +66,274 @@ std::optional<double> UserLength(const std::string& text) {
     return value;
 }
 
-std::optional<Paint> ParsePaint(const std::string& text) {
+namespace {
+
+Rgb Unpacked(long packed) { return Rgb{static_cast<int>((packed >> 16) & 0xFF), static_cast<int>((packed >> 8) & 0xFF),
+                                       static_cast<int>(packed & 0xFF)}; }
+
+// The arguments of a colour function, split at commas, spaces or a slash.
+std::vector<std::string> Arguments(const std::string& inside) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : inside) {
+        if (c == ',' || c == ' ' || c == '/' || c == '\t') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+// A number, or a percentage of Full.
+std::optional<double> Component(const std::string& text, double full) {
+    auto number = Number(text);
+    if (!number) return std::nullopt;
+    return text.back() == '%' ? *number / 100 * full : *number;
+}
+
+int Channel(double value) { return static_cast<int>(std::lround(std::clamp(value, 0.0, 255.0))); }
+
+std::optional<Paint> FunctionColour(const std::string& value) {
+    const std::size_t open = value.find('(');
+    if (open == std::string::npos || value.back() != ')') return std::nullopt;
+    const std::string name = Trim(value.substr(0, open));
+    const std::vector<std::string> parts = Arguments(value.substr(open + 1, value.size() - open - 2));
+    if (parts.size() != 3 && parts.size() != 4) return std::nullopt;
+    Paint paint;
+    if (parts.size() == 4) {
+        auto alpha = Component(parts[3], 1.0);
+        if (!alpha) return std::nullopt;
+        paint.alpha = std::clamp(*alpha, 0.0, 1.0);
+    }
+    if (name == "rgb" || name == "rgba") {
+        int channels[3];
+        for (int i = 0; i < 3; ++i) {
+            auto component = Component(parts[i], 255.0);
+            if (!component) return std::nullopt;
+            channels[i] = Channel(*component);
+        }
+        paint.colour = Rgb{channels[0], channels[1], channels[2]};
+        return paint;
+    }
+    if (name == "hsl" || name == "hsla") {
+        std::string hueText = parts[0];
+        if (hueText.size() > 3 && hueText.compare(hueText.size() - 3, 3, "deg") == 0) hueText.resize(hueText.size() - 3);
+        auto hue = Number(hueText);
+        auto saturation = Component(parts[1], 1.0), lightness = Component(parts[2], 1.0);
+        if (!hue || !saturation || !lightness) return std::nullopt;
+        const double h = std::fmod(std::fmod(*hue, 360.0) + 360.0, 360.0) / 360.0;
+        const double s = std::clamp(*saturation, 0.0, 1.0), l = std::clamp(*lightness, 0.0, 1.0);
+        const double q = l < 0.5 ? l * (1 + s) : l + s - l * s, p = 2 * l - q;
+        auto channel = [&](double t) {
+            t = t < 0 ? t + 1 : t > 1 ? t - 1 : t;
+            const double v = t < 1.0 / 6 ? p + (q - p) * 6 * t : t < 0.5 ? q : t < 2.0 / 3 ? p + (q - p) * (2.0 / 3 - t) * 6 : p;
+            return Channel(v * 255);
+        };
+        paint.colour = Rgb{channel(h + 1.0 / 3), channel(h), channel(h - 1.0 / 3)};
+        return paint;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Paint> ParseColour(const std::string& text) {
     std::string value = Lower(Trim(text));
     if (value.empty()) return std::nullopt;
-    if (value == "none" || value == "transparent") return Paint{true, {}};
+    if (value == "currentcolor") {
+        Paint paint;
+        paint.current = true;
+        return paint;
+    }
     if (value[0] == '#') {
         std::string hex = value.substr(1);
         for (char c : hex)
             if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        if (hex.size() == 3) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
+        if (hex.size() == 3 || hex.size() == 4) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
+        else if (hex.size() == 8) hex.resize(6);
         if (hex.size() != 6) return std::nullopt;
-        int packed = static_cast<int>(std::strtol(hex.c_str(), nullptr, 16));
-        return Paint{false, Rgb{(packed >> 16) & 0xFF, (packed >> 8) & 0xFF, packed & 0xFF}};
+        return Paint{false, Unpacked(std::strtol(hex.c_str(), nullptr, 16))};
     }
-    if (value.rfind("rgb(", 0) == 0 && value.back() == ')') {
-        std::string inside = value.substr(4, value.size() - 5);
-        int parts[3];
-        std::size_t position = 0;
-        for (int& part : parts) {
-            std::size_t comma = inside.find(',', position);
-            std::string piece = inside.substr(position, comma == std::string::npos ? std::string::npos : comma - position);
-            auto number = Number(piece);
-            if (!number) return std::nullopt;
-            double component = piece.find('%') != std::string::npos ? *number * 2.55 : *number;
-            part = static_cast<int>(std::lround(std::clamp(component, 0.0, 255.0)));
-            position = comma == std::string::npos ? inside.size() : comma + 1;
-        }
-        return Paint{false, Rgb{parts[0], parts[1], parts[2]}};
-    }
-    static const std::map<std::string, Rgb> named = {
-        {"black", {0, 0, 0}},       {"white", {255, 255, 255}}, {"red", {255, 0, 0}},
-        {"lime", {0, 255, 0}},      {"green", {0, 128, 0}},     {"blue", {0, 0, 255}},
-        {"yellow", {255, 255, 0}},  {"cyan", {0, 255, 255}},    {"aqua", {0, 255, 255}},
-        {"magenta", {255, 0, 255}}, {"fuchsia", {255, 0, 255}}, {"gray", {128, 128, 128}},
-        {"grey", {128, 128, 128}},  {"silver", {192, 192, 192}}, {"maroon", {128, 0, 0}},
-        {"navy", {0, 0, 128}},      {"olive", {128, 128, 0}},   {"purple", {128, 0, 128}},
-        {"teal", {0, 128, 128}},    {"orange", {255, 165, 0}},
+    if (value.find('(') != std::string::npos) return FunctionColour(value);
+    static const std::map<std::string, long> named = {
+        {"aliceblue", 0xf0f8ff},
+        {"antiquewhite", 0xfaebd7},
+        {"aqua", 0x00ffff},
+        {"aquamarine", 0x7fffd4},
+        {"azure", 0xf0ffff},
+        {"beige", 0xf5f5dc},
+        {"bisque", 0xffe4c4},
+        {"black", 0x000000},
+        {"blanchedalmond", 0xffebcd},
+        {"blue", 0x0000ff},
+        {"blueviolet", 0x8a2be2},
+        {"brown", 0xa52a2a},
+        {"burlywood", 0xdeb887},
+        {"cadetblue", 0x5f9ea0},
+        {"chartreuse", 0x7fff00},
+        {"chocolate", 0xd2691e},
+        {"coral", 0xff7f50},
+        {"cornflowerblue", 0x6495ed},
+        {"cornsilk", 0xfff8dc},
+        {"crimson", 0xdc143c},
+        {"cyan", 0x00ffff},
+        {"darkblue", 0x00008b},
+        {"darkcyan", 0x008b8b},
+        {"darkgoldenrod", 0xb8860b},
+        {"darkgray", 0xa9a9a9},
+        {"darkgreen", 0x006400},
+        {"darkgrey", 0xa9a9a9},
+        {"darkkhaki", 0xbdb76b},
+        {"darkmagenta", 0x8b008b},
+        {"darkolivegreen", 0x556b2f},
+        {"darkorange", 0xff8c00},
+        {"darkorchid", 0x9932cc},
+        {"darkred", 0x8b0000},
+        {"darksalmon", 0xe9967a},
+        {"darkseagreen", 0x8fbc8f},
+        {"darkslateblue", 0x483d8b},
+        {"darkslategray", 0x2f4f4f},
+        {"darkslategrey", 0x2f4f4f},
+        {"darkturquoise", 0x00ced1},
+        {"darkviolet", 0x9400d3},
+        {"deeppink", 0xff1493},
+        {"deepskyblue", 0x00bfff},
+        {"dimgray", 0x696969},
+        {"dimgrey", 0x696969},
+        {"dodgerblue", 0x1e90ff},
+        {"firebrick", 0xb22222},
+        {"floralwhite", 0xfffaf0},
+        {"forestgreen", 0x228b22},
+        {"fuchsia", 0xff00ff},
+        {"gainsboro", 0xdcdcdc},
+        {"ghostwhite", 0xf8f8ff},
+        {"gold", 0xffd700},
+        {"goldenrod", 0xdaa520},
+        {"gray", 0x808080},
+        {"grey", 0x808080},
+        {"green", 0x008000},
+        {"greenyellow", 0xadff2f},
+        {"honeydew", 0xf0fff0},
+        {"hotpink", 0xff69b4},
+        {"indianred", 0xcd5c5c},
+        {"indigo", 0x4b0082},
+        {"ivory", 0xfffff0},
+        {"khaki", 0xf0e68c},
+        {"lavender", 0xe6e6fa},
+        {"lavenderblush", 0xfff0f5},
+        {"lawngreen", 0x7cfc00},
+        {"lemonchiffon", 0xfffacd},
+        {"lightblue", 0xadd8e6},
+        {"lightcoral", 0xf08080},
+        {"lightcyan", 0xe0ffff},
+        {"lightgoldenrodyellow", 0xfafad2},
+        {"lightgray", 0xd3d3d3},
+        {"lightgreen", 0x90ee90},
+        {"lightgrey", 0xd3d3d3},
+        {"lightpink", 0xffb6c1},
+        {"lightsalmon", 0xffa07a},
+        {"lightseagreen", 0x20b2aa},
+        {"lightskyblue", 0x87cefa},
+        {"lightslategray", 0x778899},
+        {"lightslategrey", 0x778899},
+        {"lightsteelblue", 0xb0c4de},
+        {"lightyellow", 0xffffe0},
+        {"lime", 0x00ff00},
+        {"limegreen", 0x32cd32},
+        {"linen", 0xfaf0e6},
+        {"magenta", 0xff00ff},
+        {"maroon", 0x800000},
+        {"mediumaquamarine", 0x66cdaa},
+        {"mediumblue", 0x0000cd},
+        {"mediumorchid", 0xba55d3},
+        {"mediumpurple", 0x9370db},
+        {"mediumseagreen", 0x3cb371},
+        {"mediumslateblue", 0x7b68ee},
+        {"mediumspringgreen", 0x00fa9a},
+        {"mediumturquoise", 0x48d1cc},
+        {"mediumvioletred", 0xc71585},
+        {"midnightblue", 0x191970},
+        {"mintcream", 0xf5fffa},
+        {"mistyrose", 0xffe4e1},
+        {"moccasin", 0xffe4b5},
+        {"navajowhite", 0xffdead},
+        {"navy", 0x000080},
+        {"oldlace", 0xfdf5e6},
+        {"olive", 0x808000},
+        {"olivedrab", 0x6b8e23},
+        {"orange", 0xffa500},
+        {"orangered", 0xff4500},
+        {"orchid", 0xda70d6},
+        {"palegoldenrod", 0xeee8aa},
+        {"palegreen", 0x98fb98},
+        {"paleturquoise", 0xafeeee},
+        {"palevioletred", 0xdb7093},
+        {"papayawhip", 0xffefd5},
+        {"peachpuff", 0xffdab9},
+        {"peru", 0xcd853f},
+        {"pink", 0xffc0cb},
+        {"plum", 0xdda0dd},
+        {"powderblue", 0xb0e0e6},
+        {"purple", 0x800080},
+        {"rebeccapurple", 0x663399},
+        {"red", 0xff0000},
+        {"rosybrown", 0xbc8f8f},
+        {"royalblue", 0x4169e1},
+        {"saddlebrown", 0x8b4513},
+        {"salmon", 0xfa8072},
+        {"sandybrown", 0xf4a460},
+        {"seagreen", 0x2e8b57},
+        {"seashell", 0xfff5ee},
+        {"sienna", 0xa0522d},
+        {"silver", 0xc0c0c0},
+        {"skyblue", 0x87ceeb},
+        {"slateblue", 0x6a5acd},
+        {"slategray", 0x708090},
+        {"slategrey", 0x708090},
+        {"snow", 0xfffafa},
+        {"springgreen", 0x00ff7f},
+        {"steelblue", 0x4682b4},
+        {"tan", 0xd2b48c},
+        {"teal", 0x008080},
+        {"thistle", 0xd8bfd8},
+        {"tomato", 0xff6347},
+        {"turquoise", 0x40e0d0},
+        {"violet", 0xee82ee},
+        {"wheat", 0xf5deb3},
+        {"white", 0xffffff},
+        {"whitesmoke", 0xf5f5f5},
+        {"yellow", 0xffff00},
+        {"yellowgreen", 0x9acd32}
     };
     auto found = named.find(value);
     if (found == named.end()) return std::nullopt;
-    return Paint{false, found->second};
+    return Paint{false, Unpacked(found->second)};
+}
+
+std::optional<Paint> ParsePaint(const std::string& text) {
+    std::string value = Trim(text);
+    if (value.empty()) return std::nullopt;
+    const std::string lower = Lower(value);
+    if (lower == "none" || lower == "transparent") return Paint{true, {}};
+    if (lower.rfind("url(", 0) == 0) {
+        const std::size_t close = value.find(')');
+        if (close == std::string::npos) return std::nullopt;
+        Paint paint;
+        std::string reference = Trim(value.substr(4, close - 4));
+        if (reference.size() > 1 && (reference.front() == '"' || reference.front() == '\'')) reference = reference.substr(1, reference.size() - 2);
+        if (!reference.empty() && reference.front() == '#') paint.server = reference.substr(1);
+        if (auto fallback = ParsePaint(value.substr(close + 1))) {
+            paint.none = fallback->none;
+            paint.colour = fallback->colour;
+            paint.alpha = fallback->alpha;
+            paint.hasFallback = true;
+        }
+        return paint;
+    }
+    return ParseColour(value);
 }
 
 Geom::Affine ParseTransform(const std::string& text) {
@@ -188,11 +417,85 @@ std::optional<std::string> StyleProperty(const std::string& style, const std::st
     return std::nullopt;
 }
 
-std::string FormatNumber(double value) {
+bool ModelledProperty(const std::string& property) {
+    static const char* const modelled[] = {"fill", "stroke", "stroke-width", "fill-rule", "fill-opacity",
+                                           "stroke-opacity", "opacity", "stroke-dasharray", "stroke-dashoffset",
+                                           "font-family", "font-size", "font-weight", "font-style", "text-anchor",
+                                           "display", "visibility", "font"};
+    for (const char* name : modelled)
+        if (property == name) return true;
+    return false;
+}
+
+bool PaintProperty(const std::string& property) {
+    static const char* const paint[] = {"fill", "stroke", "fill-opacity", "stroke-opacity", "opacity", "fill-rule", "color"};
+    for (const char* name : paint)
+        if (property == name) return true;
+    return false;
+}
+
+std::string Declarations(const std::string& style, const std::function<bool(const std::string&)>& keep) {
+    std::string kept;
+    std::size_t position = 0;
+    while (position < style.size()) {
+        std::size_t end = style.find(';', position);
+        std::string declaration = Trim(style.substr(position, end == std::string::npos ? std::string::npos : end - position));
+        std::size_t colon = declaration.find(':');
+        if (colon != std::string::npos && keep(Lower(Trim(declaration.substr(0, colon))))) {
+            if (!kept.empty()) kept += ';';
+            kept += declaration;
+        }
+        if (end == std::string::npos) break;
+        position = end + 1;
+    }
+    return kept;
+}
+
+void AppendNumber(std::string& text, double value) {
     if (std::fabs(value) < 1e-12) value = 0.0;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.12g", value);
-    return buffer;
+    // The text of printf's "%.12g". When the shortest digits that read back
+    // as the value are at most twelve, rounding to twelve gives those very
+    // digits, so the fast shortest conversion is placed as %g places it.
+    char buffer[40];
+    const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const char* at = buffer;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    char digits[20];
+    int count = 0;
+    for (; at < shortest.ptr && *at != 'e'; ++at)
+        if (*at != '.') digits[count++] = *at;
+    int exponent = 0;
+    const bool below = at[1] == '-';
+    for (const char* e = at + 2; e < shortest.ptr; ++e) exponent = exponent * 10 + (*e - '0');
+    if (below) exponent = -exponent;
+    if (count > 12 || exponent < -4 || exponent >= 12) {
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
+        text.append(buffer, written.ptr);
+        return;
+    }
+    if (negative) text += '-';
+    if (exponent < 0) {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text.append(digits, static_cast<std::size_t>(count));
+        return;
+    }
+    const int whole = exponent + 1;
+    if (count <= whole) {
+        text.append(digits, static_cast<std::size_t>(count));
+        text.append(static_cast<std::size_t>(whole - count), '0');
+    } else {
+        text.append(digits, static_cast<std::size_t>(whole));
+        text += '.';
+        text.append(digits + whole, static_cast<std::size_t>(count - whole));
+    }
+}
+
+std::string FormatNumber(double value) {
+    std::string text;
+    AppendNumber(text, value);
+    return text;
 }
 
 std::string ToUtf8(const std::wstring& text) {
@@ -250,9 +553,13 @@ std::wstring FromUtf8(const std::string& text) {
 }
 
 std::string FormatColour(const Rgb& colour) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", colour.red & 0xFF, colour.green & 0xFF, colour.blue & 0xFF);
-    return buffer;
+    static const char hex[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int channel : {colour.red, colour.green, colour.blue}) {
+        text += hex[(channel >> 4) & 0xF];
+        text += hex[channel & 0xF];
+    }
+    return text;
 }
 
 }  // namespace glimra::drawhost::svg

@@ -1,6 +1,7 @@
 #pragma once
 // The small parsers the SVG reader needs: lengths, colours, transforms and
 // presentation attributes.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,12 +22,21 @@ std::optional<double> UserLength(const std::string& text);
 std::optional<double> Number(const std::string& text);
 
 // "none" gives an empty result with None set; an unreadable colour gives
-// nothing.
+// nothing. Colours are the SVG keywords, #rgb, #rrggbb, rgb()/rgba() and
+// hsl()/hsla() with numbers or percentages.
 struct Paint {
     bool none = false;
     Rgb colour;
+    double alpha = 1.0;    // of rgba() and hsla()
+    bool current = false;  // currentColor: the element's colour property
+    // A paint server (gradient, pattern): the id referred to, and whether
+    // the text gave a colour to fall back on.
+    std::string server;
+    bool hasFallback = false;
 };
 std::optional<Paint> ParsePaint(const std::string& text);
+// A colour alone (stop-color, color).
+std::optional<Paint> ParseColour(const std::string& text);
 
 // A transform attribute; raises std::invalid_argument when it cannot be read.
 Geom::Affine ParseTransform(const std::string& text);
@@ -40,7 +50,18 @@ Geom::Affine ViewBoxTransform(double minX, double minY, double boxWidth, double 
 // The value of Property from a style attribute ("a:b;c:d"), if present.
 std::optional<std::string> StyleProperty(const std::string& style, const std::string& property);
 
+// Whether the document model holds the property (a shape written from the
+// model writes it itself).
+bool ModelledProperty(const std::string& property);
+// Of the modelled properties, those of paint (colours, opacities, the fill
+// rule), which keep their meaning wherever the shape is written.
+bool PaintProperty(const std::string& property);
+// The declarations of a style attribute whose property Keep accepts, as written.
+std::string Declarations(const std::string& style, const std::function<bool(const std::string&)>& keep);
+
+// A number as "%.12g" writes it, tiny values as 0.
 std::string FormatNumber(double value);
+void AppendNumber(std::string& text, double value);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 std::string FormatColour(const Rgb& colour);

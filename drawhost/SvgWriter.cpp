@@ -1,13 +1,15 @@
 #include "drawhost/SvgWriter.h"
 
-#include <2geom/svg-path-writer.h>
 #include <2geom/transforms.h>
 #include <pugixml.hpp>
 
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "drawhost/Document.h"
+#include "drawhost/SvgSource.h"
 #include "drawhost/SvgStyle.h"
 #include "hostapi/HostError.h"
 
@@ -16,6 +18,12 @@ namespace glimra::drawhost {
 using namespace hostapi;
 
 namespace {
+
+bool Finite(const Geom::Affine& affine) {
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(affine[i])) return false;
+    return true;
+}
 
 class SvgWriter {
 public:
@@ -47,7 +55,246 @@ public:
         if (!defs_.first_child()) root.remove_child(defs_);
     }
 
+    // The file as it was read, with what the model changed written again:
+    // elements of shapes that nothing changed stay as they are, changed
+    // shapes are written in their element's place, new shapes where they
+    // lie among the others, and elements of deleted shapes are removed.
+    void Patch(pugi::xml_document& xml, const SvgSource& source) {
+        xml.reset(source.xml);
+        MapCopies(source.xml, xml);
+        pugi::xml_node root = xml.document_element();
+        root_ = root;
+        for (const char* name : {"xmlns:xlink", "xmlns:inkscape", "xmlns:drawhost"})
+            if (!root.attribute(name)) root.append_attribute(name) = NamespaceOf(name);
+        scratch_ = root.append_child("scratch");
+        for (const auto& layer : document_.Layers()) {
+            const LayerSourceLink* link = layer->Source().get();
+            if (link && link->source.get() == &source) {
+                claimed_.insert(link->element.internal_object());
+                Claim(layer->Shapes(), source);
+            }
+        }
+        RemoveUnclaimed(source);
+        for (const auto& layer : document_.Layers()) {
+            const LayerSourceLink* link = layer->Source().get();
+            pugi::xml_node element;
+            Geom::Affine inner = source.rootInner;
+            if (link && link->source.get() == &source) {
+                element = Copy(link->element);
+                inner = link->inner;
+            } else {
+                element = root.append_child("g");
+                element.append_attribute("inkscape:groupmode") = "layer";
+                element.append_attribute("inkscape:label") = svg::ToUtf8(layer->Name()).c_str();
+            }
+            PatchChildren(layer->Shapes(), element, inner, source);
+        }
+        root.remove_child(scratch_);
+        if (defs_ && !defs_.first_child()) root.remove_child(defs_);
+    }
+
 private:
+    static const char* NamespaceOf(const std::string& name) {
+        if (name == "xmlns:xlink") return "http://www.w3.org/1999/xlink";
+        if (name == "xmlns:inkscape") return "http://www.inkscape.org/namespaces/inkscape";
+        return "urn:glimra:drawhost";
+    }
+
+    // Pairs every node of the file as read with its copy.
+    void MapCopies(const pugi::xml_document& from, pugi::xml_document& to) {
+        std::vector<std::pair<pugi::xml_node, pugi::xml_node>> pending{{from, to}};
+        while (!pending.empty()) {
+            auto [original, copy] = pending.back();
+            pending.pop_back();
+            copies_.emplace(original.internal_object(), copy);
+            for (pugi::xml_node a = original.first_child(), b = copy.first_child(); a && b;
+                 a = a.next_sibling(), b = b.next_sibling())
+                pending.emplace_back(a, b);
+        }
+    }
+
+    pugi::xml_node Copy(const pugi::xml_node& original) const {
+        auto found = copies_.find(original.internal_object());
+        return found == copies_.end() ? pugi::xml_node() : found->second;
+    }
+
+    // The link of a shape whose element can stay: read from this file and
+    // still among the siblings it was read with.
+    static const SourceLink* KeptLink(const Shape& shape, const SvgSource& source) {
+        const SourceLink* link = shape.Source().get();
+        if (!link || link->source.get() != &source || !link->element) return nullptr;
+        const ShapeParent& parent = shape.Parent();
+        if (parent.layer != link->readLayer || parent.clipContents != link->readClip ||
+            parent.shape.lock() != link->readParent.lock())
+            return nullptr;
+        return link;
+    }
+
+    void ClaimDeep(const Shape& shape) {
+        if (const SourceLink* link = shape.Source().get(); link && link->element)
+            claimed_.insert(link->element.internal_object());
+        for (const ShapePtr& member : shape.Members()) ClaimDeep(*member);
+        for (const ShapePtr& content : shape.ClipContents()) ClaimDeep(*content);
+    }
+
+    void Claim(const ShapeList& shapes, const SvgSource& source) {
+        for (const ShapePtr& shape : shapes) {
+            const SourceLink* link = KeptLink(*shape, source);
+            if (!link) continue;
+            if (link->whole) {
+                ClaimDeep(*shape);
+                continue;
+            }
+            claimed_.insert(link->element.internal_object());
+            if (shape->IsGroupLike()) Claim(shape->Members(), source);
+        }
+    }
+
+    // Elements of shapes that are gone; the file's order puts a parent
+    // before what it holds.
+    void RemoveUnclaimed(const SvgSource& source) {
+        std::unordered_set<pugi::xml_node_struct*> removed;
+        for (const pugi::xml_node& element : source.linkedElements) {
+            if (claimed_.count(element.internal_object())) continue;
+            bool inside = false;
+            for (pugi::xml_node up = element.parent(); up && !inside; up = up.parent())
+                inside = removed.count(up.internal_object()) > 0;
+            if (inside) continue;
+            removed.insert(element.internal_object());
+            pugi::xml_node copy = Copy(element);
+            copy.parent().remove_child(copy);
+        }
+    }
+
+    // Places Node after the last shape written into Container.
+    void Place(pugi::xml_node node, pugi::xml_node container,
+               std::unordered_map<pugi::xml_node_struct*, pugi::xml_node>& cursors) {
+        pugi::xml_node& cursor = cursors[container.internal_object()];
+        if (!cursor) {
+            if (node.parent() != container) container.prepend_move(node);
+        } else {
+            pugi::xml_node after = cursor.next_sibling();
+            while (after && after != node) after = after.next_sibling();
+            if (!after) container.insert_move_after(node, cursor);
+        }
+        cursor = node;
+    }
+
+    void PatchChildren(const ShapeList& shapes, pugi::xml_node element, const Geom::Affine& inner,
+                       const SvgSource& source) {
+        std::unordered_map<pugi::xml_node_struct*, pugi::xml_node> cursors;
+        for (const ShapePtr& shape : shapes) {
+            const SourceLink* link = KeptLink(*shape, source);
+            if (!link) {
+                Place(Fresh(*shape, inner), element, cursors);
+                continue;
+            }
+            pugi::xml_node node = Copy(link->element);
+            const pugi::xml_node container = Copy(link->parentElement);
+            if (link->whole) {
+                if (SubtreeChangedSinceRead(*shape)) node = Replace(node, *shape, link->outer);
+            } else if (shape->IsGroupLike()) {
+                if (ChangedSinceRead(*shape)) Rename(node, *shape);
+                PatchChildren(shape->Members(), node, link->inner, source);
+            } else if (ChangedSinceRead(*shape)) {
+                node = Replace(node, *shape, link->outer);
+            }
+            Place(node, container, cursors);
+        }
+    }
+
+    // A shape written from the model in an element's place, in the user
+    // units Outer maps to the document.
+    pugi::xml_node Fresh(const Shape& shape, const Geom::Affine& outer) {
+        if (!defs_) defs_ = root_.prepend_child("defs");
+        WriteShape(scratch_, shape);
+        pugi::xml_node node = scratch_.last_child();
+        // Written in page millimetres, Y down.
+        const Geom::Affine place = toSvg_ * outer.inverse();
+        if (!place.isIdentity(1e-12)) {
+            std::string matrix = "matrix(";
+            for (int i = 0; i < 6; ++i) matrix += svg::FormatNumber(place[i]) + (i < 5 ? "," : ")");
+            node.prepend_attribute("transform") = matrix.c_str();
+        }
+        return node;
+    }
+
+    // Attributes the model writes, or that describe what it replaced.
+    static bool Modelled(const std::string& name) {
+        static const std::unordered_set<std::string> modelled = {
+            "d", "x", "y", "width", "height", "cx", "cy", "r", "rx", "ry", "x1", "y1", "x2", "y2", "points",
+            "transform", "href", "xlink:href", "dx", "dy", "rotate", "textLength", "lengthAdjust", "pathLength",
+            "viewBox", "preserveAspectRatio", "style", "inkscape:label", "xml:space"};
+        return modelled.count(name) > 0 || svg::ModelledProperty(name) || name.rfind("drawhost:", 0) == 0 ||
+               name.rfind("sodipodi:", 0) == 0;
+    }
+
+    // A shape the model writes as a path, in the user units of the element
+    // it replaces (Frame maps them to the document): what counts in those
+    // units (clip paths, gradients, patterns) keeps its place, and so does
+    // the element's own transform.
+    pugi::xml_node FreshInUnits(const Shape& shape, const Geom::Affine& frame) {
+        const Geom::Affine page = toSvg_;
+        const double units = unitsPerMm_;
+        toSvg_ = frame.inverse();
+        unitsPerMm_ = std::sqrt(std::fabs(toSvg_.det()));
+        WriteShape(scratch_, shape);
+        toSvg_ = page;
+        unitsPerMm_ = units;
+        return scratch_.last_child();
+    }
+
+    static bool WrittenAsPath(const Shape& shape) {
+        const int kind = shape.State().kind;
+        return !shape.IsGroupLike() && shape.ClipContents().empty() && kind != ShapeText && kind != ShapeBitmap;
+    }
+
+    pugi::xml_node Replace(pugi::xml_node old, const Shape& shape, const Geom::Affine& outer) {
+        const SourceLink* own = shape.Source().get();
+        const bool ownUnits = own && !own->whole && WrittenAsPath(shape) && !own->inner.isSingular(1e-12) &&
+                              Finite(own->inner.inverse());
+        pugi::xml_node node = ownUnits ? FreshInUnits(shape, own->inner) : Fresh(shape, outer);
+        // What the model does not hold stays with the shape; so does its
+        // paint (a gradient, a class's colours) while nothing changed it.
+        const SourceLink* link = shape.Source().get();
+        const bool paintKept = link && shape.State().style == link->read.style && !shape.IsGroupLike();
+        auto keep = [paintKept](const std::string& name) {
+            return !svg::ModelledProperty(name) || (paintKept && svg::PaintProperty(name));
+        };
+        std::string kept = svg::Declarations(old.attribute("style").value(), keep);
+        if (paintKept)
+            if (pugi::xml_attribute style = node.attribute("style"))
+                style = svg::Declarations(style.value(), [](const std::string& name) { return !svg::PaintProperty(name); }).c_str();
+        for (pugi::xml_attribute attribute : old.attributes()) {
+            const std::string name = attribute.name();
+            // A clip path counts in the element's own units, which the
+            // written element keeps only when it had no transform.
+            if (ownUnits && name == "transform") {
+                node.append_attribute("transform") = attribute.value();
+                continue;
+            }
+            const bool misplaced = name == "clip-path" && old.attribute("transform") && !ownUnits;
+            const bool modelled = misplaced || (Modelled(name) && !(paintKept && svg::PaintProperty(name)));
+            if (!modelled && !node.attribute(attribute.name())) node.append_attribute(attribute.name()) = attribute.value();
+        }
+        if (!kept.empty()) {
+            pugi::xml_attribute style = node.attribute("style");
+            if (!style) style = node.append_attribute("style");
+            style = (kept + (*style.value() ? ";" : "") + style.value()).c_str();
+        }
+        old.parent().insert_move_after(node, old);
+        old.parent().remove_child(old);
+        return node;
+    }
+
+    // A group's own state: its name and what this host keeps of it.
+    void Rename(pugi::xml_node node, const Shape& shape) {
+        for (const char* name : {"inkscape:label", "drawhost:angle", "drawhost:pivot", "drawhost:kind"})
+            node.remove_attribute(name);
+        Name(node, shape);
+        if (shape.State().kind != ShapeGroup) node.append_attribute("drawhost:kind") = shape.State().kind;
+    }
+
     void Name(pugi::xml_node& node, const Shape& shape) {
         // The name goes into the label only: an id would come back as the
         // name of a shape that had none.
@@ -60,10 +307,44 @@ private:
                 (svg::FormatNumber(shape.State().pivot.x) + " " + svg::FormatNumber(shape.State().pivot.y)).c_str();
     }
 
+    // Every segment as the model holds it, so that a piece of no length
+    // (a line from a point to itself) comes back too.
     std::string PathData(const CurveData& curve) const {
-        CurveData flipped = curve;
-        TransformCurve(flipped, toSvg_);
-        return Geom::write_svg_path(ToPathVector(flipped), 12);
+        std::string data;
+        std::size_t points = 0;
+        for (const SubPathData& path : curve.subPaths) points += path.nodes.size() + 2 * path.segments.size();
+        data.reserve(points * 20);
+        auto point = [&](const Point& at) {
+            const Geom::Point p = Geom::Point(at.x, at.y) * toSvg_;
+            if (!std::isfinite(p[Geom::X]) || !std::isfinite(p[Geom::Y]))
+                throw HostError("A shape has a coordinate out of range and cannot be saved");
+            svg::AppendNumber(data, p[Geom::X]);
+            data += ',';
+            svg::AppendNumber(data, p[Geom::Y]);
+        };
+        for (const SubPathData& path : curve.subPaths) {
+            if (path.nodes.empty()) continue;
+            if (!data.empty()) data += ' ';
+            data += 'M';
+            point(path.nodes.front().at);
+            for (int i = 0; i < path.SegmentCount(); ++i) {
+                const SegmentData& segment = path.segments[i];
+                const bool closing = path.closed && i + 1 == path.SegmentCount();
+                if (segment.type == SegmentType::Cubic) {
+                    data += " C";
+                    point(segment.control1);
+                    data += ' ';
+                    point(segment.control2);
+                    data += ' ';
+                    point(path.SegmentEnd(i));
+                } else if (!closing) {
+                    data += " L";
+                    point(path.SegmentEnd(i));
+                }
+            }
+            if (path.closed) data += " Z";
+        }
+        return data;
     }
 
     void WriteShape(pugi::xml_node& parent, const Shape& shape) {
@@ -112,8 +393,10 @@ private:
             text.append_attribute("x") = svg::FormatNumber(content.origin.x).c_str();
             text.append_attribute("y") = svg::FormatNumber(document_.PageHeight() - content.origin.y).c_str();
             std::string css = "font-family:" + svg::ToUtf8(content.font) +
-                              ";font-size:" + svg::FormatNumber(content.size * 25.4 / 72) +
-                              ";fill:" + (state.style.filled ? svg::FormatColour(state.style.fill) : std::string("none"));
+                              ";font-size:" + svg::FormatNumber(content.size * 25.4 / 72);
+            if (content.bold) css += ";font-weight:bold";
+            if (content.italic) css += ";font-style:italic";
+            css += ";" + StyleCss(state.style, state.style.outlined);
             text.append_attribute("style") = css.c_str();
             text.append_attribute("drawhost:alignment") = content.alignment;
             // The drawn outline (glyphs or box) as this host made it.
@@ -144,33 +427,66 @@ private:
         Name(path, shape);
         if (state.kind != ShapeCurve) path.append_attribute("drawhost:kind") = state.kind;
         path.append_attribute("d") = PathData(*state.outline).c_str();
-        const ShapeStyle& style = state.style;
+        path.append_attribute("style") = StyleCss(state.style, true).c_str();
+    }
+
+    // Fill and outline as CSS declarations, lengths in the units written.
+    std::string StyleCss(const ShapeStyle& style, bool withStroke) const {
         std::string css = "fill:" + (style.filled ? svg::FormatColour(style.fill) : std::string("none"));
+        if (style.evenOdd) css += ";fill-rule:evenodd";
+        if (style.fillOpacity != 1.0) css += ";fill-opacity:" + svg::FormatNumber(style.fillOpacity);
+        if (style.opacity != 1.0) css += ";opacity:" + svg::FormatNumber(style.opacity);
+        if (!withStroke) return css + ";stroke:none";
         css += ";stroke:" + (style.outlined ? svg::FormatColour(style.outline) : std::string("none"));
-        css += ";stroke-width:" + svg::FormatNumber(style.outlineWidth);
-        path.append_attribute("style") = css.c_str();
+        css += ";stroke-width:" + svg::FormatNumber(style.outlineWidth * unitsPerMm_);
+        if (style.outlineOpacity != 1.0) css += ";stroke-opacity:" + svg::FormatNumber(style.outlineOpacity);
+        if (!style.dashes.empty()) {
+            css += ";stroke-dasharray:";
+            for (std::size_t i = 0; i < style.dashes.size(); ++i)
+                css += (i ? "," : "") + svg::FormatNumber(style.dashes[i] * unitsPerMm_);
+        }
+        return css;
     }
 
     const Document& document_;
     Geom::Affine toSvg_;
     pugi::xml_node defs_;
+    pugi::xml_node root_;
+    pugi::xml_node scratch_;  // where new elements are made before they are placed
+    double unitsPerMm_ = 1.0;  // of the units written
+    std::unordered_map<pugi::xml_node_struct*, pugi::xml_node> copies_;
+    std::unordered_set<pugi::xml_node_struct*> claimed_;
     int count_ = 0;
 };
+
+void Build(const Document& document, pugi::xml_document& xml) {
+    if (const std::shared_ptr<const SvgSource>& source = document.Source()) SvgWriter(document).Patch(xml, *source);
+    else SvgWriter(document).Write(xml);
+}
+
+// A file as read keeps its own spacing: inside a text it is part of the text.
+unsigned SaveFormat(const Document& document) {
+    return document.Source() ? pugi::format_raw | pugi::format_no_declaration
+                             : pugi::format_default | pugi::format_no_declaration;
+}
 
 }  // namespace
 
 std::string WriteSvgText(const Document& document) {
     pugi::xml_document xml;
-    SvgWriter(document).Write(xml);
-    std::ostringstream out;
-    xml.save(out, "  ", pugi::format_default | pugi::format_no_declaration);
-    return out.str();
+    Build(document, xml);
+    struct Appender : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+    } out;
+    xml.save(out, "  ", SaveFormat(document));
+    return std::move(out.text);
 }
 
 void WriteSvgFile(const Document& document, const std::string& fileName) {
     pugi::xml_document xml;
-    SvgWriter(document).Write(xml);
-    if (!xml.save_file(fileName.c_str(), "  ", pugi::format_default | pugi::format_no_declaration))
+    Build(document, xml);
+    if (!xml.save_file(fileName.c_str(), "  ", SaveFormat(document)))
         throw HostError("Cannot write " + fileName);
 }
 

@@ -261,28 +261,67 @@ double LinePointDistance(const TOneNode& P, const TOneNode& A, const TOneNode& B
     return Squared ? num * num / len2 : num / std::sqrt(len2);
 }
 
+namespace {
+
+// Whether the edge A-B counts for the crossing test of (x, y): an end at
+// the point's height is raised by 0.0001, the edge must span that height
+// and pass left of the point.
+bool EdgeCountsLeftOf(TOneNode a, TOneNode b, double x, double y) {
+    if (a.y == y) a.y += 0.0001;
+    if (b.y == y) b.y += 0.0001;
+    const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+    if (!(lo < y && y < hi)) return false;
+    if (a.x < x && b.x < x) return true;
+    if (x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x)) return x > a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+    return false;
+}
+
+bool InsideBox(double x, double y, const TBoundRect& box) {
+    return !(x < box.Left || x > box.Right || y < box.Bottom || y > box.Top);
+}
+
+const TOneNode& EdgeEnd(const TOneSbp& sbp, std::size_t i) { return sbp.Node[i + 1 < sbp.Node.size() ? i + 1 : 0]; }
+
+}  // namespace
+
 bool IsPointInsideSbp(double x, double y, const TOneSbp& Sbp) {
-    const TBoundRect& box = Sbp.BoundBox;
-    if (x < box.Left || x > box.Right || y < box.Bottom || y > box.Top) return false;
-    const std::size_t n = Sbp.Node.size();
-    if (n <= 3) return false;
+    if (!InsideBox(x, y, Sbp.BoundBox) || Sbp.Node.size() <= 3) return false;
     int crossings = 0;
+    for (std::size_t i = 0; i < Sbp.Node.size(); ++i)
+        if (EdgeCountsLeftOf(Sbp.Node[i], EdgeEnd(Sbp, i), x, y)) ++crossings;
+    return (crossings % 2) == 1;
+}
+
+SbpInsideTest::SbpInsideTest(const TOneSbp& Sbp) : sbp_(Sbp) {
+    const std::size_t n = Sbp.Node.size();
+    bottom_ = Sbp.BoundBox.Bottom;
+    const double height = Sbp.BoundBox.Top - Sbp.BoundBox.Bottom;
+    const std::size_t rows = std::clamp<std::size_t>(n, 1, 4096);
+    if (!(height > 0.0) || !std::isfinite(height)) return;
+    rowHeight_ = height / static_cast<double>(rows);
+    rows_.resize(rows);
     for (std::size_t i = 0; i < n; ++i) {
-        TOneNode a = Sbp.Node[i];
-        TOneNode b = Sbp.Node[i + 1 < n ? i + 1 : 0];
-        if (a.y == y) a.y += 0.0001;
-        if (b.y == y) b.y += 0.0001;
-        const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-        if (!(lo < y && y < hi)) continue;
-        bool left;
-        if (a.x < x && b.x < x)
-            left = true;
-        else if (x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x))
-            left = x > a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-        else
-            left = false;
-        if (left) ++crossings;
+        const TOneNode& a = Sbp.Node[i];
+        const TOneNode& b = EdgeEnd(Sbp, i);
+        // The raised end reaches at most 0.0001 above the edge.
+        const std::size_t r0 = Row(std::min(a.y, b.y)), r1 = Row(std::max(a.y, b.y) + 0.0001);
+        for (std::size_t r = r0; r <= r1; ++r) rows_[r].push_back(static_cast<int>(i));
     }
+}
+
+std::size_t SbpInsideTest::Row(double y) const {
+    const double row = std::floor((y - bottom_) / rowHeight_);
+    if (std::isnan(row)) return 0;  // such an edge or point never counts
+    return static_cast<std::size_t>(std::clamp(row, 0.0, static_cast<double>(rows_.size() - 1)));
+}
+
+bool SbpInsideTest::Contains(double x, double y) const {
+    if (rows_.empty()) return IsPointInsideSbp(x, y, sbp_);
+    if (!InsideBox(x, y, sbp_.BoundBox) || sbp_.Node.size() <= 3) return false;
+    int crossings = 0;
+    for (int i : rows_[Row(y)])
+        if (EdgeCountsLeftOf(sbp_.Node[static_cast<std::size_t>(i)], EdgeEnd(sbp_, static_cast<std::size_t>(i)), x, y))
+            ++crossings;
     return (crossings % 2) == 1;
 }
 

@@ -110,6 +110,20 @@ double PointSegmentDistance2(const TOneNode& P, const TOneNode& A, const TOneNod
 // numerator squared over |AB|^2); the distance to A when A equals B.
 double LinePointDistance(const TOneNode& P, const TOneNode& A, const TOneNode& B, bool Squared);
 bool IsPointInsideSbp(double x, double y, const TOneSbp& Sbp);
+// IsPointInsideSbp for many points of one polygon: only the edges filed
+// under the point's band of heights are counted, with the same test.
+// Sbp must outlive it and keep its nodes and box.
+class SbpInsideTest {
+public:
+    explicit SbpInsideTest(const TOneSbp& Sbp);
+    bool Contains(double x, double y) const;
+
+private:
+    std::size_t Row(double y) const;
+    const TOneSbp& sbp_;
+    double bottom_ = 0.0, rowHeight_ = 1.0;
+    std::vector<std::vector<int>> rows_;
+};
 bool IsTriangleVertex(double x, double y, const TOneTriangle& T);
 double TriangleArea(double a, double b, double c);
 // Positive for a clockwise polygon (Y up).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fills/CirclePacking.h"
+#include "fills/PackingCellGrid.h"
 #include "shapes/SharedRandom.h"
 
 namespace glimra::fills::packing {
@@ -15,53 +16,6 @@ namespace {
 
 constexpr int MaxTries = 500;
 constexpr int MaxFailuresInRow = 100;
-constexpr double MaxCellsPerAxis = 1024.0;
-
-// Items bucketed by the grid cells their boxes cover.
-class CellGrid {
-public:
-    CellGrid(double left, double bottom, double right, double top, double cell) {
-        const double span = std::max({right - left, top - bottom, 1e-9});
-        cell_ = std::max(cell, span / MaxCellsPerAxis);
-        left_ = left;
-        bottom_ = bottom;
-        columns_ = static_cast<int>((right - left) / cell_) + 1;
-        rows_ = static_cast<int>((top - bottom) / cell_) + 1;
-        cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
-    }
-
-    void Add(int item, double l, double b, double r, double t) {
-        const auto [c0, r0] = Cell(l, b);
-        const auto [c1, r1] = Cell(r, t);
-        for (int row = r0; row <= r1; ++row)
-            for (int col = c0; col <= c1; ++col) cells_[Index(col, row)].push_back(item);
-    }
-
-    // Calls Visit for every item in the cells the box touches; an item may
-    // come more than once.
-    template <typename Visit>
-    void Query(double l, double b, double r, double t, Visit&& visit) const {
-        const auto [c0, r0] = Cell(l, b);
-        const auto [c1, r1] = Cell(r, t);
-        for (int row = r0; row <= r1; ++row)
-            for (int col = c0; col <= c1; ++col)
-                for (int item : cells_[Index(col, row)]) visit(item);
-    }
-
-private:
-    std::pair<int, int> Cell(double x, double y) const {
-        const double cx = std::floor((x - left_) / cell_), cy = std::floor((y - bottom_) / cell_);
-        return {static_cast<int>(std::clamp(cx, 0.0, static_cast<double>(columns_ - 1))),
-                static_cast<int>(std::clamp(cy, 0.0, static_cast<double>(rows_ - 1)))};
-    }
-    std::size_t Index(int col, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(col);
-    }
-
-    double left_ = 0.0, bottom_ = 0.0, cell_ = 1.0;
-    int columns_ = 1, rows_ = 1;
-    std::vector<std::vector<int>> cells_;
-};
 
 struct Edge {
     TOneNode a, b;
@@ -122,14 +76,17 @@ void PlaceCircles(TOneShape& Shape, const TInputCircles& Sizes) {
         int failures = 0;
         for (int attempt = 0; attempt < MaxTries && failures < MaxFailuresInRow; ++attempt) {
             const TOneNode p = RandomPointInTriangle(triangle);
-            // Only edges within the largest radius can lower h below it.
+            // Only edges within the largest radius can lower h below it, and
+            // one edge closer than the smallest radius decides the failure.
             double nearest2 = largest * largest * 4.0 + 1.0;
-            edgeGrid.Query(p.x - largest, p.y - largest, p.x + largest, p.y + largest, [&](int i) {
-                const Edge& e = edges[static_cast<std::size_t>(i)];
-                nearest2 = std::min(nearest2, PointSegmentDistance2(p, e.a, e.b));
-            });
+            const bool clear =
+                edgeGrid.QueryWhile(p.x - largest, p.y - largest, p.x + largest, p.y + largest, [&](int i) {
+                    const Edge& e = edges[static_cast<std::size_t>(i)];
+                    nearest2 = std::min(nearest2, PointSegmentDistance2(p, e.a, e.b));
+                    return !(std::sqrt(nearest2) < smallest);
+                });
             double h = std::sqrt(nearest2);
-            if (h < smallest) {
+            if (!clear || h < smallest) {
                 ++failures;
                 continue;
             }

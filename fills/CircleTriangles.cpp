@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "fills/CirclePacking.h"
+#include "fills/PackingCellGrid.h"
 #include "shapes/Delaunay.h"
 
 namespace glimra::fills::packing {
@@ -206,38 +207,96 @@ TOneTriangles SplitTriangleBySegment(const TOneNode& A, const TOneNode& B, const
     if (onCount >= 2) return {};
     const TOnePoint &I1 = c1.at, &I2 = c2.at, &I3 = c3.at;
     if (onCount == 1) {
-        // The other two corners on opposite sides, the edge between them crossed.
-        if (on1 && Sign(d2) != Sign(d3) && c2.crossed) return {Piece(T, T.v1, T.v2, I2), Piece(T, T.v1, I2, T.v3)};
-        if (on2 && Sign(d1) != Sign(d3) && c3.crossed) return {Piece(T, T.v1, T.v2, I3), Piece(T, I3, T.v2, T.v3)};
-        if (on3 && Sign(d1) != Sign(d2) && c1.crossed) return {Piece(T, T.v1, I1, T.v3), Piece(T, I1, T.v2, T.v3)};
+        // The line through one corner cuts the opposite edge, which lies
+        // across it, whether or not the segment itself reaches that edge.
+        if (on1 && Sign(d2) != Sign(d3)) return {Piece(T, T.v1, T.v2, I2), Piece(T, T.v1, I2, T.v3)};
+        if (on2 && Sign(d1) != Sign(d3)) return {Piece(T, T.v1, T.v2, I3), Piece(T, I3, T.v2, T.v3)};
+        if (on3 && Sign(d1) != Sign(d2)) return {Piece(T, T.v1, I1, T.v3), Piece(T, I1, T.v2, T.v3)};
         return {};
     }
-    // The corner alone on its side of the line, both edges at it crossed.
-    if (Sign(d2) == Sign(d3) && Sign(d1) != Sign(d2) && c1.crossed && c3.crossed)
-        return {Piece(T, T.v1, I1, I3), Piece(T, I1, T.v2, T.v3), Piece(T, I3, I1, T.v3)};
-    if (Sign(d1) == Sign(d3) && Sign(d2) != Sign(d1) && c1.crossed && c2.crossed)
-        return {Piece(T, T.v1, I1, I2), Piece(T, I1, T.v2, I2), Piece(T, T.v1, I2, T.v3)};
-    if (Sign(d1) == Sign(d2) && Sign(d3) != Sign(d1) && c2.crossed && c3.crossed)
-        return {Piece(T, T.v1, T.v2, I3), Piece(T, I3, T.v2, I2), Piece(T, I3, I2, T.v3)};
-    return {};
+    // The corner alone between the two crossed edges is the one whose
+    // opposite edge is not crossed.
+    if (!c2.crossed) return {Piece(T, T.v1, I1, I3), Piece(T, I1, T.v2, T.v3), Piece(T, I3, I1, T.v3)};
+    if (!c3.crossed) return {Piece(T, T.v1, I1, I2), Piece(T, I1, T.v2, I2), Piece(T, T.v1, I2, T.v3)};
+    if (!c1.crossed) return {Piece(T, T.v1, T.v2, I3), Piece(T, I3, T.v2, I2), Piece(T, I3, I2, T.v3)};
+    return {};  // all three edges within the tolerance: no corner stands alone
 }
 
+namespace {
+
+// A grid of the triangles' boxes, refiled whenever a triangle changes.
+class TriangleGrid {
+public:
+    explicit TriangleGrid(const TOneTriangles& triangles) : triangles_(triangles), grid_(Grid(triangles)) {
+        for (int i = 0; i < static_cast<int>(triangles.size()); ++i) File(i);
+    }
+
+    void File(int i) {
+        const TOneTriangle& t = triangles_[static_cast<std::size_t>(i)];
+        grid_.Add(i, std::min({t.v1.x, t.v2.x, t.v3.x}), std::min({t.v1.y, t.v2.y, t.v3.y}),
+                  std::max({t.v1.x, t.v2.x, t.v3.x}), std::max({t.v1.y, t.v2.y, t.v3.y}));
+    }
+
+    // The triangles whose boxes may touch the box, each once, ascending.
+    const std::vector<int>& Near(double l, double b, double r, double t) {
+        found_.clear();
+        grid_.Query(l, b, r, t, [&](int i) { found_.push_back(i); });
+        std::sort(found_.begin(), found_.end());
+        found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+        return found_;
+    }
+
+private:
+    static CellGrid Grid(const TOneTriangles& triangles) {
+        double l = 1e300, b = 1e300, r = -1e300, t = -1e300;
+        for (const TOneTriangle& tri : triangles)
+            for (const TOnePoint* c : {&tri.v1, &tri.v2, &tri.v3}) {
+                l = std::min(l, c->x);
+                r = std::max(r, c->x);
+                b = std::min(b, c->y);
+                t = std::max(t, c->y);
+            }
+        if (!(l <= r && b <= t)) l = r = b = t = 0.0;
+        const double span = std::max(r - l, t - b);
+        return CellGrid(l, b, r, t, span / std::max(1.0, std::sqrt(static_cast<double>(triangles.size()))));
+    }
+
+    const TOneTriangles& triangles_;
+    CellGrid grid_;
+    std::vector<int> found_;
+};
+
+}  // namespace
+
+// The triangles near a segment come from a grid of their boxes, in list
+// order: a triangle far from it has no corner at its ends and no piece to
+// give, so the result is that of offering every triangle.
 void SplitTrianglesByBoundary(TOneTriangles& Triangles,
                               const std::vector<std::pair<TOneNode, TOneNode>>& Segments) {
+    if (Triangles.empty()) return;
+    TriangleGrid grid(Triangles);
     for (const auto& [a, b] : Segments) {
         bool isEdge = false;
-        for (const TOneTriangle& t : Triangles)
+        for (int i : grid.Near(a.x - OnLineTolerance, a.y - OnLineTolerance, a.x + OnLineTolerance,
+                               a.y + OnLineTolerance)) {
+            const TOneTriangle& t = Triangles[static_cast<std::size_t>(i)];
             if (IsTriangleVertex(a.x, a.y, t) && IsTriangleVertex(b.x, b.y, t)) {
                 isEdge = true;
                 break;
             }
+        }
         if (isEdge) continue;
-        const std::size_t present = Triangles.size();
-        for (std::size_t i = 0; i < present; ++i) {
-            TOneTriangles pieces = SplitTriangleBySegment(a, b, Triangles[i]);
+        const std::vector<int> near =
+            grid.Near(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        for (int i : near) {
+            TOneTriangles pieces = SplitTriangleBySegment(a, b, Triangles[static_cast<std::size_t>(i)]);
             if (pieces.empty()) continue;
-            Triangles[i] = pieces.front();
-            for (std::size_t k = 1; k < pieces.size(); ++k) Triangles.push_back(pieces[k]);
+            Triangles[static_cast<std::size_t>(i)] = pieces.front();
+            grid.File(i);
+            for (std::size_t k = 1; k < pieces.size(); ++k) {
+                Triangles.push_back(pieces[k]);
+                grid.File(static_cast<int>(Triangles.size()) - 1);
+            }
         }
     }
 }
@@ -291,13 +350,16 @@ void TriangulateShape(TOneShape& Shape) {
             boundary.push_back({sbp.Node[n - 1], sbp.Node[0]});
     }
     SplitTrianglesByBoundary(triangles, boundary);
+    std::vector<SbpInsideTest> insideTests;
+    insideTests.reserve(Shape.Sbp.size());
+    for (const TOneSbp& sbp : Shape.Sbp) insideTests.emplace_back(sbp);
     for (TOneTriangle& t : triangles) {
         t.c.x = ((t.v1.x + t.v2.x) / 2 + t.v3.x) / 2;
         t.c.y = ((t.v1.y + t.v2.y) / 2 + t.v3.y) / 2;
         t.c.b = true;
         int containing = 0;
-        for (const TOneSbp& sbp : Shape.Sbp)
-            if (IsPointInsideSbp(t.c.x, t.c.y, sbp)) ++containing;
+        for (const SbpInsideTest& polygon : insideTests)
+            if (polygon.Contains(t.c.x, t.c.y)) ++containing;
         t.b = (containing % 2) == 1;
         if (!t.b) continue;
         t.eA = std::hypot(t.v1.x - t.v2.x, t.v1.y - t.v2.y);

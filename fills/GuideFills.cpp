@@ -42,8 +42,8 @@ bool IsOneOpenSimpleCurve() {
 
 shapes::TNodeSimple NodeAt(const hostapi::IVGNodePtr& node) { return {node->XGet(), node->YGet()}; }
 
-// The unit in millimetres and the anchor mode kept for the whole fill.
-shapes::HostFrameOptions UnitAndAnchorFrame() { return shapes::PartialFrame({.unit = true, .anchorMode = true}); }
+// The shape fill works in millimetres, back to the user's unit however it ends.
+shapes::HostFrameOptions UnitFrame() { return shapes::PartialFrame({.unit = true}); }
 
 // Runs Work in a closed sub-group of the fill's outer group; counts it.
 template <typename Work>
@@ -125,7 +125,8 @@ hostapi::IVGShapePtr MasterShapeRings(const hostapi::IVGDocumentPtr& document, c
     hostapi::IVGApplicationPtr app = shapes::HostApplication;
     const hostapi::IVGShapePtr master = FillMasterShape->CopyWithOffset(0.0, 0.0);
     temporaries.Track(master);
-    document->AnchorModeSet(hostapi::AnchorCentre);
+    // Positioned by its centre; the user's anchor mode comes back afterwards.
+    shapes::HostOperationFrame anchor(app, document, shapes::PartialFrame({.anchorMode = true}));
     master->PosSet(g.centre.X, g.centre.Y);
     hostapi::IVGShapeRangePtr range = app->NewShapeRange();
     range->Append(master);
@@ -143,7 +144,9 @@ hostapi::IVGShapePtr MasterShapeRings(const hostapi::IVGDocumentPtr& document, c
             // The other direction and the master shape still make the guide.
         }
     }
-    return range->MergeToOne();
+    hostapi::IVGShapePtr guide = range->MergeToOne();
+    anchor.Close();
+    return guide;
 }
 
 hostapi::IVGShapePtr BuildShapeGuide(const hostapi::IVGDocumentPtr& document, const GuideRequest& g,
@@ -207,14 +210,15 @@ void BlendFill() {
         return;
     }
     const std::vector<hostapi::IVGShapePtr> selected = SelectedShapes();
+    // The chord is drawn from the curve's own nodes in the document's unit,
+    // so the unit and anchor mode are left alone.
     hostapi::IVGDocumentPtr document = shapes::HostApplication->CurrentDocumentGet();
-    shapes::HostOperationFrame unit(shapes::HostApplication, document, UnitAndAnchorFrame());
     {
         shapes::HostOperationFrame outer(shapes::HostApplication, document, FillGroupFrame(GroupName, false, 0));
         TemporaryShapesRemoval temporaries(document);
-        int closedGroups = 0;
+        int blendSteps = 0;  // the group of the line and the blend
         hostapi::HostEffectPtr blend;
-        InSubGroup(document, closedGroups, [&] {
+        InSubGroup(document, blendSteps, [&] {
             hostapi::IVGSubPathPtr path = selected.at(0)->GeometryGet()->SubPathListGet()->ItemAt(1);
             const GuideLine line =
                 BlendTargetLine(NodeAt(path->HeadNodeGet()), NodeAt(path->TailNodeGet()), FillParams.BlendStyle);
@@ -224,9 +228,10 @@ void BlendFill() {
             blend = target->NewBlendTo(selected.at(0), FillParams.ContourSteps, 0, 0, 10.0, 0.0, 0, nullptr, 0, 0, 0,
                                        0);
         });
+        int readingSteps = 0;  // the selection of the blend's curves and the reader's re-selection
         try {
             if (blend && blend->BlendObjectGet()) {
-                InSubGroup(document, closedGroups, [&] {
+                InSubGroup(document, readingSteps, [&] {
                     hostapi::IVGShapeRangePtr curves = blend->SplitToShapes();
                     temporaries.TrackRange(curves);
                     document->DeselectAll();
@@ -234,7 +239,7 @@ void BlendFill() {
                 });
                 shapes::TGlimraShapesNew listB;
                 listB.CollectDataFromSelection({qxContourDuplicateOriginal}, 0, 0, 0, 0, {}, 0, 0, 0, 0, nullptr, 0);
-                ++closedGroups;  // the reader's re-selection
+                ++readingSteps;
                 shapes::TOnePathNew& target = listA.GetShape(0).Fill().GetPath(0);
                 for (int i = 0; i < listB.ShapeCount(); ++i) {
                     shapes::TOneCurveNew& outline = listB.GetShape(i).Outline();
@@ -249,12 +254,12 @@ void BlendFill() {
         } catch (const std::exception&) {
             // No stones from the blend; the guides still go.
         }
-        StepsBackQuietly(document, closedGroups);
+        StepsBackQuietly(document, readingSteps);
+        StepsBackQuietly(document, blendSteps);
         temporaries.Run();
         SelectAgain(document, {listA.GetShape(0).OriginalPointer()});
         outer.Close();
     }
-    unit.Close();
     FinishFill(listA);
 }
 
@@ -270,36 +275,40 @@ void ShapeFill() {
     }
     const std::vector<hostapi::IVGShapePtr> selected = SelectedShapes();
     hostapi::IVGDocumentPtr document = shapes::HostApplication->CurrentDocumentGet();
-    shapes::HostOperationFrame unit(shapes::HostApplication, document, UnitAndAnchorFrame());
+    shapes::HostOperationFrame unit(shapes::HostApplication, document, UnitFrame());
     const double r = FillFilterMaxRadius(shapes::StoneFilter);
     shapes::TGlimraShapesNew list;
     bool guided = false;
     {
         shapes::HostOperationFrame outer(shapes::HostApplication, document, FillGroupFrame(GroupName, false, 0));
         TemporaryShapesRemoval temporaries(document);
-        int closedGroups = 0;
+        int guideSteps = 0;
         hostapi::IVGShapePtr guide;
-        InSubGroup(document, closedGroups, [&] {
+        InSubGroup(document, guideSteps, [&] {
             hostapi::IVGShapePtr selection = shapes::HostApplication->SelectionAsShapeGet();
             const shapes::TRectDbl box{selection->BoundsLeftGet(), selection->BoundsTopGet(),
                                        selection->BoundsRightGet(), selection->BoundsBottomGet()};
             const GuideRequest request{{MasterPointX, MasterPointY}, ShapeGuideRings(box, r, FillParams.DY)};
             if (request.rings.Distance > 0.0) guide = BuildShapeGuide(document, request, temporaries);
-            document->DeselectAll();
-            Reselect(selected);
         });
         if (guide) {
+            int readingSteps = 0;  // the user's shapes selected again, the reader's re-selection
+            InSubGroup(document, readingSteps, [&] {
+                document->DeselectAll();
+                Reselect(selected);
+            });
             list.CollectDataFromSelection({}, 0, 0, 0, 0, {qxContourInside, qxContourClip}, r + FillParams.Gap, 1.0,
                                           1, 0, guide, 0.0);
-            ++closedGroups;  // the reader's re-selection
+            ++readingSteps;
             guided = true;
+            StepsBackQuietly(document, readingSteps);
         }
-        StepsBackQuietly(document, closedGroups);
+        StepsBackQuietly(document, guideSteps);
         temporaries.Run();
+        unit.Close();  // before the user's shapes are selected again
         SelectAgain(document, selected);
         outer.Close();
     }
-    unit.Close();
     if (!guided) {
         NothingCreated(StonesNotCreatedText);
         return;

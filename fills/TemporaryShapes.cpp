@@ -69,6 +69,7 @@ void TemporaryShapesRemoval::Run() {
 }
 
 void StepsBackQuietly(const hostapi::IVGDocumentPtr& Document, int Count) {
+    if (Count <= 0) return;
     try {
         Document->StepsBack(Count);
     } catch (const std::exception&) {

@@ -7,7 +7,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   lib2geom-dev libboost-dev libcairo2-dev libglib2.0-dev
   libpolyclipping-dev libpugixml-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   libcgal-dev python3-skimage
   fonts-dejavu-core xvfb xauth

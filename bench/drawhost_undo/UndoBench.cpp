@@ -2,6 +2,7 @@
 // must stay linear in the number of shapes.
 #include <benchmark/benchmark.h>
 
+#include "bench/drawhost_undo/StoneWriter.h"
 #include "drawhost/Application.h"
 #include "hostapi/HostApi.h"
 
@@ -10,26 +11,10 @@ namespace {
 using namespace glimra;
 using namespace glimra::hostapi;
 
-// A round stone of diameter 2 at (X, Y), drawn as a stone writer would.
-void WriteStone(const IVGApplicationPtr& app, const IVGDocumentPtr& document, const IVGColorPtr& colour, double x,
-                double y) {
-    const double r = 1.0, k = 0.5523 * r;
-    IVGCurvePtr curve = app->NewCurveObject(document);
-    IVGSubPathPtr path = curve->NewSubPathAt(x + r, y);
-    path->BezierTo(x, y + r, x + r, y + k, x + k, y + r, 0);
-    path->BezierTo(x - r, y, x - k, y + r, x - r, y + k, 0);
-    path->BezierTo(x, y - r, x - r, y - k, x - k, y - r, 0);
-    path->BezierTo(x + r, y, x + k, y - r, x + r, y - k, 0);
-    IVGShapePtr stone = document->CurrentLayerGet()->NewCurveShape(curve);
-    stone->LabelSet(L"QX-00A103");
-    stone->FillObjectGet()->SolidPaint(colour);
-    stone->OutlineObjectGet()->NoLine();
-    stone->SelectionAdd();
-}
-
 // Count stones in rows of 200, 2.5 apart.
 void WriteStones(const IVGApplicationPtr& app, const IVGDocumentPtr& document, const IVGColorPtr& colour, int count) {
-    for (int i = 0; i < count; ++i) WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5);
+    for (int i = 0; i < count; ++i)
+        bench::WriteStone(app, document, colour, (i % 200) * 2.5, (i / 200) * 2.5)->SelectionAdd();
 }
 
 void WriteStonesAndStepBack(benchmark::State& state) {

@@ -128,6 +128,37 @@ void BM_CirclePackingSquare(benchmark::State& state) {
 }
 BENCHMARK(BM_CirclePackingSquare)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// The packing of a toothed ring of 2 x Teeth nodes with 1 mm circles: many
+// boundary edges and triangles. The boundary cut and the inside test look
+// triangles and edges up in grids, so the time grows about linearly with
+// the nodes (a scan of everything grew with their square).
+void BM_CirclePackingGear(benchmark::State& state) {
+    const int teeth = static_cast<int>(state.range(0));
+    shapes::TOnePathNew path;
+    auto at = [&](int i) {
+        const double a = 2 * shapes::Pi * (i % (2 * teeth)) / (2 * teeth), r = i % 2 ? 100.0 : 97.0;
+        return std::pair{r * std::cos(a), r * std::sin(a)};
+    };
+    for (int i = 0; i < 2 * teeth; ++i) {
+        const auto [x1, y1] = at(i);
+        const auto [x2, y2] = at(i + 1);
+        shapes::TOneSegmentNew s;
+        s.SetAsLine(x1, y1, x2, y2);
+        path.AddSegment(s);
+    }
+    shapes::TOneShapeNew shape;
+    shape.Curve().AddPath(path);
+    fills::TInputCircles input;
+    input.Circle = {{0, 0.5}};
+    input.Count = 1;
+    shapes::SeedSharedRandom(1);
+    double circles = 0;
+    for (auto _ : state) circles += fills::CircleFill(input, shape).Count;
+    state.counters["nodes"] = 2.0 * teeth;
+    state.counters["circles"] = circles / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CirclePackingGear)->Arg(250)->Arg(1000)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 // The uniform fill's stones (2 mm, no gap) over the 200 mm square's area.
 void BM_UniformFillDensity(benchmark::State& state) {
     auto lib = BenchCatalog();

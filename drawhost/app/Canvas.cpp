@@ -52,11 +52,25 @@ void Canvas::ZoomBy(double factor, QPointF aboutPixel) {
 }
 
 void Canvas::ZoomToFit() {
+    // Until the window has its size there is nothing to fit into.
+    if (!isVisible()) {
+        fitPending_ = true;
+        return;
+    }
+    fitPending_ = false;
     Box box;
+    const Box page = Page();
     if (auto doc = Doc())
-        for (const ShapePtr& shape : doc->AllShapes())
-            if (shape->Alive() && !shape->ParentShape()) box.Add(shape->Bounds());
-    if (box.Empty() || box.Width() <= 0 || box.Height() <= 0) box = Box{0, 0, 210, 297};
+        for (const ShapePtr& shape : doc->AllShapes()) {
+            if (!shape->Alive() || shape->ParentShape()) continue;
+            // Only what lies on the page.
+            const Box bounds = shape->Bounds();
+            if (bounds.Empty()) continue;
+            const Box onPage{std::max(bounds.left, page.left), std::max(bounds.bottom, page.bottom),
+                             std::min(bounds.right, page.right), std::min(bounds.top, page.top)};
+            if (onPage.left <= onPage.right && onPage.bottom <= onPage.top) box.Add(onPage);
+        }
+    if (box.Empty() || box.Width() <= 0 || box.Height() <= 0) box = page;
     const double margin = 20;
     const double w = std::max(1.0, width() - 2 * margin), h = std::max(1.0, height() - 2 * margin);
     scale_ = std::min(w / box.Width(), h / box.Height());
@@ -183,14 +197,38 @@ int Canvas::WaitForClick(Point& atMm, int& shiftState, int timeoutSeconds) {
     return waitResult_;
 }
 
-QImage Canvas::Render(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+Box Canvas::Page() const {
+    auto doc = Doc();
+    return doc ? Box{0, 0, doc->PageWidth(), doc->PageHeight()} : Box{0, 0, 210, 297};
+}
+
+void Canvas::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (fitPending_) ZoomToFit();
+}
+
+void Canvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (fitPending_) ZoomToFit();
+}
+
+QImage Canvas::Render(QSize size, double pixelRatio) {
+    // Drawn at the device's pixels; the painter works in the widget's.
+    QImage image(size * pixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(QColor(235, 235, 235));
     QPainter painter(&image);
     const QTransform toPixels = ToPixels();
     // The page.
-    painter.fillRect(toPixels.mapRect(QRectF(0, 0, 210, 297)), Qt::white);
-    if (auto doc = Doc()) painter_.Paint(painter, *doc, toPixels);
+    const Box page = Page();
+    painter.fillRect(toPixels.mapRect(QRectF(page.left, page.bottom, page.Width(), page.Height())), Qt::white);
+    if (auto doc = Doc()) {
+        // As a renderer shows the file: what lies off the page is not drawn.
+        painter.save();
+        painter.setClipRect(toPixels.mapRect(QRectF(page.left, page.bottom, page.Width(), page.Height())));
+        painter_.Paint(painter, *doc, toPixels);
+        painter.restore();
+    }
     if (pressAt_ && !panning_ && !waitLoop_) {
         painter.setPen(QPen(QColor(0, 120, 215), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
@@ -208,7 +246,7 @@ void Canvas::paintEvent(QPaintEvent*) {
         doc->SetVisibleArea(visible);
     }
     QPainter painter(this);
-    painter.drawImage(0, 0, Render(size()));
+    painter.drawImage(0, 0, Render(size(), devicePixelRatioF()));
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

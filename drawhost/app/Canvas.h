@@ -42,7 +42,9 @@ public:
     bool WaitingForClick() const { return waitLoop_ != nullptr; }
 
     // Draws the view into an image of the widget's size (screenshots, benchmarks).
-    QImage Render(QSize size);
+    QImage Render(QSize size, double pixelRatio = 1.0);
+    // The document's page, in millimetres.
+    Box Page() const;
 
 signals:
     void selectionChanged();
@@ -54,6 +56,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::shared_ptr<Document> Doc() const { return application_->ActiveDocument(); }
@@ -70,6 +74,7 @@ private:
     QPointF dragTo_;
     bool panning_ = false;
     QPointF panFrom_;
+    bool fitPending_ = false;
     QEventLoop* waitLoop_ = nullptr;
     int waitResult_ = 0;
     Point waitPoint_;

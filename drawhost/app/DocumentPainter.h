@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "drawhost/Document.h"
 
@@ -26,10 +27,15 @@ private:
     void PaintShape(QPainter& painter, const Shape& shape, const QTransform& toPixels, double pixelsPerMm);
     void PaintSelection(QPainter& painter, const Document& document, const QTransform& toPixels);
     const QImage* Picture(const std::string& fileName);
+    // A stone drawn as a picture of its disc made once per colour, size
+    // and position within the pixel; false when the view turns or slants.
+    bool PaintDisc(QPainter& painter, const Box& box, const QColor& colour, const QTransform& toPixels);
 
     std::map<std::string, QImage> pictures_;
+    std::unordered_map<std::uint64_t, QImage> discs_;
 };
 
-QPainterPath ToPainterPath(const CurveData& curve);
+// Holes by winding (nonzero) unless EvenOdd.
+QPainterPath ToPainterPath(const CurveData& curve, bool evenOdd = true);
 
 }  // namespace glimra::drawhost::app

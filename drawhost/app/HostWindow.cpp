@@ -1,6 +1,9 @@
 #include "drawhost/app/HostWindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QColorDialog>
 #include <QKeySequence>
 #include <QLabel>
@@ -21,7 +24,16 @@ using namespace hostapi;
 
 namespace {
 
-void Report(const std::string& text) { platform::PlainMessage(text); }
+constexpr const char* HostName = "drawhost";
+
+// The host's own boxes carry its name, not the plug-in's.
+void Report(const std::string& text) {
+    platform::MessageRequest request;
+    request.style = platform::MessageStyle::PlainDialog;
+    request.text = text;
+    request.caption = HostName;
+    platform::Messages().Show(request);
+}
 
 
 }  // namespace
@@ -29,7 +41,6 @@ void Report(const std::string& text) { platform::PlainMessage(text); }
 HostWindow::HostWindow(std::shared_ptr<Application> application, QWidget* parent)
     : QMainWindow(parent), application_(std::move(application)), plugin_(application_),
       pluginLibrary_(PluginLoader::DefaultLibrary()) {
-    setWindowTitle("drawhost");
     if (!application_->ActiveDocument()) application_->NewDocument();
     canvas_ = new Canvas(application_, this);
     setCentralWidget(canvas_);
@@ -49,7 +60,12 @@ HostWindow::HostWindow(std::shared_ptr<Application> application, QWidget* parent
         colour = Rgb{chosen.red(), chosen.green(), chosen.blue()};
         return true;
     });
-    resize(1100, 800);
+    // The first window fits the screen it opens on.
+    QSize size(1100, 800);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
+    MarkSaved();
     Changed();
 }
 
@@ -61,7 +77,10 @@ HostWindow::~HostWindow() {
 void HostWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->addAction("&Open...", QKeySequence::Open, this, [this] { AskOpen(); });
-    file->addAction("&Save As...", QKeySequence::SaveAs, this, [this] { AskSave(); });
+    file->addAction("&Save", QKeySequence::Save, this, [this] { Save(); });
+    QAction* saveAs = file->addAction("Save &As...", this, [this] { AskSave(); });
+    // Not every platform theme binds the standard key.
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
     file->addAction("&Quit", QKeySequence::Quit, this, [this] { close(); });
 
@@ -94,10 +113,57 @@ void HostWindow::Changed() {
     auto doc = application_->ActiveDocument();
     const std::size_t selected = doc ? doc->Selection().size() : 0;
     status_->setText(QString("%1 selected").arg(selected));
+    ShowTitle();
     canvas_->update();
 }
 
+void HostWindow::ShowTitle() {
+    auto doc = application_->ActiveDocument();
+    const std::string name = doc && !doc->FileName().empty() ? doc->FileName() : std::string("Untitled");
+    setWindowTitle(QString("%1[*] - %2").arg(QString::fromStdString(name), HostName));
+    setWindowModified(Modified());
+}
+
+void HostWindow::MarkSaved() {
+    savedDocument_ = application_->ActiveDocument();
+    savedChangeCount_ = savedDocument_ ? savedDocument_->ChangeCount() : 0;
+}
+
+bool HostWindow::Modified() const {
+    auto doc = application_->ActiveDocument();
+    return doc && (doc != savedDocument_ || doc->ChangeCount() != savedChangeCount_);
+}
+
+bool HostWindow::MayDiscardChanges() {
+    if (!Modified()) return true;
+    auto doc = application_->ActiveDocument();
+    platform::MessageRequest request;
+    request.text = "Save the changes to " + (doc->FileName().empty() ? std::string("the drawing") : doc->FileName()) +
+                   " before they are lost?";
+    request.icon = platform::MessageIcon::Warning;
+    request.buttons = platform::MessageButtons::YesNoCancel;
+    request.caption = HostName;
+    switch (platform::Messages().Show(request)) {
+        case platform::MessageResult::Yes: return Save();
+        case platform::MessageResult::No: return true;
+        default: return false;
+    }
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+    if (MayDiscardChanges()) event->accept();
+    else event->ignore();
+}
+
+bool HostWindow::Save() {
+    auto doc = application_->ActiveDocument();
+    if (!doc) return false;
+    if (doc->FileName().empty()) return AskSave();
+    return SaveFile(doc->FileName());
+}
+
 bool HostWindow::OpenFile(const std::string& fileName) {
+    if (!MayDiscardChanges()) return false;
     try {
         auto previous = application_->ActiveDocument();
         application_->OpenSvg(fileName);
@@ -107,7 +173,7 @@ bool HostWindow::OpenFile(const std::string& fileName) {
         return false;
     }
     redo_.clear();
-    setWindowTitle(QString("drawhost - %1").arg(QString::fromStdString(fileName)));
+    MarkSaved();
     canvas_->ZoomToFit();
     Changed();
     return true;
@@ -123,6 +189,8 @@ bool HostWindow::SaveFile(const std::string& fileName) {
         Report(error.what());
         return false;
     }
+    MarkSaved();
+    Changed();
     return true;
 }
 
@@ -134,14 +202,15 @@ void HostWindow::AskOpen() {
     if (auto name = platform::Messages().AskFileName(request)) OpenFile(*name);
 }
 
-void HostWindow::AskSave() {
+bool HostWindow::AskSave() {
     platform::FileDialogRequest request;
     request.save = true;
     request.title = "Save drawing";
     request.filter = "SVG drawings|*.svg";
     request.defaultExt = "svg";
     if (auto doc = application_->ActiveDocument()) request.fileName = doc->FileName();
-    if (auto name = platform::Messages().AskFileName(request)) SaveFile(*name);
+    if (auto name = platform::Messages().AskFileName(request)) return SaveFile(*name);
+    return false;
 }
 
 void HostWindow::DeleteSelection() {
@@ -214,6 +283,7 @@ bool HostWindow::RunPlugin() {
         Report(error);
         return false;
     }
+    statusBar()->showMessage(QString("Glimra3 was called from %1").arg(QString::fromStdString(pluginLibrary_.string())), 5000);
     Changed();
     return true;
 }

@@ -34,6 +34,13 @@ public:
     // returns whether it succeeded.
     bool OpenFile(const std::string& fileName);
     bool SaveFile(const std::string& fileName);
+    // Saves under the document's own name, or asks for one.
+    bool Save();
+    // Whether the drawing changed since it was opened or saved.
+    bool Modified() const;
+    // Asks whether to save changes before they are lost; false when the
+    // user cancels (or saving failed).
+    bool MayDiscardChanges();
     void DeleteSelection();
     void Undo();
     void Redo();
@@ -41,10 +48,15 @@ public:
 
     QAction* RunPluginAction() const { return runPlugin_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildMenus();
     void AskOpen();
-    void AskSave();
+    bool AskSave();
+    void ShowTitle();
+    void MarkSaved();
     void Changed();
     void ReplaceContents(const std::string& svgText);
 
@@ -58,6 +70,9 @@ private:
     // Redo: the drawing as it was before each undo, while nothing else changed.
     std::vector<std::string> redo_;
     std::size_t historyAfterUndo_ = 0;
+    // The document's change count when it was last opened or saved.
+    int savedChangeCount_ = 0;
+    std::shared_ptr<Document> savedDocument_;
 };
 
 }  // namespace glimra::drawhost::app

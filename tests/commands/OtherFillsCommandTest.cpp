@@ -317,6 +317,63 @@ TEST_F(OtherFillsRefuse, DegenerateParametersEnd) {
             }
 }
 
+// An open curve of one sub-path, 40 mm wide, for the blend fill.
+drawhost::CurveData OpenWave() {
+    drawhost::CurveData wave;
+    drawhost::SubPathData open;
+    open.nodes = {{{0, 0}}, {{20, 15}}, {{40, 0}}};
+    open.segments.resize(2);
+    wave.subPaths.push_back(open);
+    return wave;
+}
+
+// Only the master-shape guide is positioned by an anchor (set, then put
+// back); the other guides and the blend leave the anchor mode alone. The
+// temporary shapes go in the steps of their making: first the reading's
+// two (the guide's selection and the reader's re-selection), then the
+// guide's own; each reading undoes its own step first.
+TEST(OtherFillsFrames, AnchorModeOnlyForTheMasterShapeAndTheStepsBack) {
+    struct Case {
+        FillRequest request;
+        int anchorSets;
+        std::vector<int> stepsBack;
+    };
+    const Case cases[] = {
+        {{.Method = BlendFillMethod, .DX = 0.5, .ContourSteps = 4}, 0, {1, 1, 2, 1}},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 0, .CenterOnRotation = true}, 0, {1, 2, 1}},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 2, .CenterOnRotation = true, .MethodParameter = 4},
+         0,
+         {1, 2, 1}},
+        {{.Method = ShapeFillMethod, .DX = 0.5, .ShapeMethod = 3, .CenterOnRotation = true}, 2, {1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.request.Method) + " guide " + std::to_string(c.request.ShapeMethod));
+        test::CommandHost host;
+        shapes::StoneFilter = test::FilterOf({test::Stone2mm});
+        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(OpenWave())
+                                                               : host.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
+        host.Select({host.Curve(drawhost::RectangleOutline(50, 0, 55, 4))});
+        SetFillMasterShape();
+        host.Select({shape});
+        host.UserSettings(hostapi::UnitInch, hostapi::AnchorTopRight);
+        shapes::ResultMode = shapes::ResultAddPreview;
+        host.app->Diagnostics().CountCalls(true);
+        host.app->Diagnostics().groups.clear();
+        RunFillCommand(c.request);
+        host.app->Diagnostics().CountCalls(false);
+        EXPECT_GT(shapes::PreviewShapes->StoneCount(), 5);
+        EXPECT_EQ(host.app->Diagnostics().CallCount("IVGDocument.AnchorModeSet"), c.anchorSets);
+        std::vector<int> stepsBack;
+        for (const drawhost::GroupEvent& e : host.app->Diagnostics().groups)
+            if (e.kind == drawhost::GroupEvent::StepsBack) stepsBack.push_back(e.count);
+        EXPECT_EQ(stepsBack, c.stepsBack);
+        EXPECT_EQ(host.doc->Unit(), hostapi::UnitInch);
+        EXPECT_EQ(host.doc->Anchor(), hostapi::AnchorTopRight);
+        shapes::PreviewShapes->Clear();
+        FillMasterShape.reset();
+    }
+}
+
 TEST(OtherFillsMasterShape, RingsAroundTheMasterShapeWhichStaysWhereItWas) {
     test::CommandHost host;
     shapes::StoneFilter = test::FilterOf({test::Stone1mm});
@@ -373,12 +430,7 @@ TEST(OtherFillsHostFailures, GuidesNeverStay) {
                      std::to_string(c.request.ShapeMethod));
         test::CommandHost host;
         shapes::StoneFilter = test::FilterOf({test::Stone2mm});
-        drawhost::CurveData wave;
-        drawhost::SubPathData open;
-        open.nodes = {{{0, 0}}, {{20, 15}}, {{40, 0}}};
-        open.segments.resize(2);
-        wave.subPaths.push_back(open);
-        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(wave)
+        const auto shape = c.request.Method == BlendFillMethod ? host.Curve(OpenWave())
                                                                : host.Curve(drawhost::RectangleOutline(0, 0, 30, 30));
         const auto masterShape = host.Curve(drawhost::RectangleOutline(50, 0, 55, 4));
         host.Select({masterShape});

@@ -6,6 +6,7 @@
 
 #include "drawhost/Application.h"
 #include "drawhost/SvgReader.h"
+#include "drawhost/SvgSource.h"
 #include "drawhost/SvgWriter.h"
 #include "hostapi/HostApi.h"
 #include "support/TempDir.h"
@@ -115,6 +116,10 @@ TEST(Svg, ASavedDocumentOpensAgainWithNothingLost) {
     WriteSvgFile(*document, saved);
     ExpectDrawing(*app, *app->OpenSvg(saved));
 
+    // Written from the model alone, as a drawing made here is.
+    document->SetSource(nullptr);
+    WriteSvgFile(*document, saved);
+    ExpectDrawing(*app, *app->OpenSvg(saved));
     // A common editor sizes the file from these.
     std::ifstream in(saved);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

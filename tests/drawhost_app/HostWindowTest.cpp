@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <fstream>
@@ -183,6 +184,8 @@ TEST_F(HostWindowTest, LoadsThePluginAndRegistersTheHost) {
     EXPECT_EQ(window.Plugin().Calls(), 2);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(boxes.texts, std::vector<std::string>(2, "Can not find catalog!"));
+    // The window says the plug-in was called.
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains("Glimra3")) << window.statusBar()->currentMessage().toStdString();
 }
 
 TEST(PluginLoaderTest, ReportsLibrariesThatCannotRun) {

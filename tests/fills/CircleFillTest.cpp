@@ -7,6 +7,7 @@
 #include "fills/CircleFill.h"
 #include "fills/CirclePacking.h"
 #include "platform/MessageService.h"
+#include "shapes/Delaunay.h"
 #include "shapes/SharedRandom.h"
 
 using namespace glimra;
@@ -229,6 +230,9 @@ TEST(CirclePackingSteps, TriangleSplitting) {
     const Case cases[] = {
         {{-5, 2}, {15, 2}, 3},   // across, v3 alone
         {{-5, -5}, {10, 10}, 2},  // through corner v1
+        {{-5, -5}, {2, 2}, 2},    // through corner v1, ending short of the far edge: its line still cuts
+        {{-5, -5}, {0, 0}, 2},    // ending at corner v1: its line cuts as well
+        {{-5, 5}, {0, 0}, 0},     // ending at corner v1, its line outside the triangle
         {{-5, 20}, {15, 20}, 0},  // misses
         {{2, 2}, {3, 3}, 0},      // inside, crosses nothing
         {{0, 0}, {0, 10}, 0},     // along an edge
@@ -315,6 +319,178 @@ TEST(CirclePackingSteps, ALoopDrawnAsOneSegmentLeavesNoPolygon) {
     ASSERT_EQ(pool[0].Node.size(), 2u);  // its start and end node only
     SimplifySubPaths(pool);
     EXPECT_TRUE(pool.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace glimra::fills::packing;
+
+// The placement as its steps read: every edge and every circle scanned.
+std::vector<TOneCircle> PlaceByFullScan(const TOneShape& shape, const TInputCircles& sizes) {
+    std::vector<TOneCircle> placed;
+    const double smallest = sizes.Circle.front().R, largest = sizes.Circle.back().R;
+    for (const TOneTriangle& t : shape.TGs)
+        for (int attempt = 0, failures = 0; attempt < 500 && failures < 100; ++attempt) {
+            const TOneNode p = RandomPointInTriangle(t);
+            double h2 = 1e300;
+            for (const TOneSbp& sbp : shape.Sbp)
+                for (std::size_t i = 0; i < sbp.Node.size(); ++i)
+                    h2 = std::min(h2, PointSegmentDistance2(p, sbp.Node[i], sbp.Node[(i + 1) % sbp.Node.size()]));
+            double h = std::sqrt(h2);
+            double m = 0;
+            if (h >= smallest) {
+                h = std::min(h, largest);
+                m = h;
+                for (const TOneCircle& c : placed)
+                    if (std::fabs(p.x - c.x) < h + c.R + sizes.CircDist && std::fabs(p.y - c.y) < h + c.R + sizes.CircDist)
+                        m = std::min(m, std::hypot(p.x - c.x, p.y - c.y) - c.R - sizes.CircDist);
+            }
+            if (h < smallest || m < smallest) {
+                ++failures;
+                continue;
+            }
+            const TOneInputCircle* chosen = &sizes.Circle.front();
+            for (const TOneInputCircle& s : sizes.Circle)
+                if (s.R <= m) chosen = &s;
+            placed.push_back({p.x, p.y, chosen->R, chosen->ID});
+            failures = 0;
+        }
+    return placed;
+}
+
+TEST(CirclePackingSteps, LookupGridsPlaceTheSameCirclesAsAFullScan) {
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    struct Case {
+        std::vector<Polygon> polygons;
+        TInputCircles sizes;
+    };
+    const Case cases[] = {
+        {{test::Rectangle(0, 0, 120, 80)}, Sizes({1.0}, 0.0)},
+        {{test::Rectangle(0, 0, 50, 50), test::Rectangle(15, 15, 35, 35)}, Sizes({0.5, 1.0, 3.0}, 0.3)},
+        {{{{0, 0}, {0, 40}, {12, 40}, {12, 12}, {40, 12}, {40, 0}}}, Sizes({0.4, 2.0}, 1.5)},
+    };
+    for (const Case& c : cases) {
+        std::vector<TOneSbp> pool;
+        ASSERT_TRUE(LoadCircleSubPaths(test::ShapeOf(c.polygons).Curve(), pool));
+        FlattenSubPaths(pool);
+        SimplifySubPaths(pool);
+        std::vector<TOneShape> groups = GroupSubPathsIntoShapes(pool);
+        ASSERT_EQ(groups.size(), 1u);
+        DensifyBoundary(groups, c.sizes.Circle.front().R);
+        TriangulateShape(groups[0]);
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            shapes::SeedSharedRandom(seed);
+            PlaceCircles(groups[0], c.sizes);
+            shapes::SeedSharedRandom(seed);
+            const std::vector<TOneCircle> expected = PlaceByFullScan(groups[0], c.sizes);
+            ASSERT_EQ(groups[0].Circ.size(), expected.size()) << "seed " << seed;
+            ASSERT_GT(expected.size(), 50u);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const TOneCircle &a = groups[0].Circ[i], &b = expected[i];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.R == b.R && a.ID == b.ID) << "circle " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace glimra::fills::packing;
+
+// A toothed ring outline: many short edges, a hull with many pockets.
+Polygon Gear(int teeth, double inner, double outer) {
+    Polygon p;
+    for (int i = 0; i < 2 * teeth; ++i) {
+        const double a = 2 * 3.14159265358979 * i / (2 * teeth), r = i % 2 ? outer : inner;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+// The boundary cut as its steps read: every triangle present offered to
+// every segment.
+void SplitByFullScan(TOneTriangles& triangles, const std::vector<std::pair<TOneNode, TOneNode>>& segments) {
+    for (const auto& [a, b] : segments) {
+        bool isEdge = false;
+        for (const TOneTriangle& t : triangles)
+            isEdge = isEdge || (IsTriangleVertex(a.x, a.y, t) && IsTriangleVertex(b.x, b.y, t));
+        if (isEdge) continue;
+        const std::size_t present = triangles.size();
+        for (std::size_t i = 0; i < present; ++i) {
+            const TOneTriangles pieces = SplitTriangleBySegment(a, b, triangles[i]);
+            if (pieces.empty()) continue;
+            triangles[i] = pieces.front();
+            triangles.insert(triangles.end(), pieces.begin() + 1, pieces.end());
+        }
+    }
+}
+
+TEST(CirclePackingSteps, IndexedInsideTestAndBoundaryCutMatchFullScans) {
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    for (const Polygon& polygon :
+         {Gear(60, 20, 26), Polygon{{0, 0}, {0, 40}, {12, 40}, {12, 12}, {40, 12}, {40, 0}}}) {
+        std::vector<TOneSbp> pool;
+        ASSERT_TRUE(LoadCircleSubPaths(test::ShapeOf({polygon}).Curve(), pool));
+        FlattenSubPaths(pool);
+        SimplifySubPaths(pool);
+        std::vector<TOneShape> groups = GroupSubPathsIntoShapes(pool);
+        ASSERT_EQ(groups.size(), 1u);
+        DensifyBoundary(groups, 0.5);
+        const TOneSbp& sbp = groups[0].Sbp[0];
+
+        // Points at random and at the nodes' own heights, where ends are raised.
+        const SbpInsideTest inside(sbp);
+        shapes::SeedSharedRandom(9);
+        std::vector<TOneNode> points;
+        const TBoundRect& box = sbp.BoundBox;
+        auto within = [](double lo, double hi) { return lo - 1 + shapes::SharedRandomBelow(100000) / 1e5 * (hi - lo + 2); };
+        for (int i = 0; i < 2000; ++i) points.push_back({within(box.Left, box.Right), within(box.Bottom, box.Top)});
+        for (const TOneNode& n : sbp.Node) points.push_back({n.x - 0.5, n.y});
+        int insideCount = 0;
+        for (const TOneNode& p : points) {
+            ASSERT_EQ(inside.Contains(p.x, p.y), IsPointInsideSbp(p.x, p.y, sbp)) << p.x << ',' << p.y;
+            insideCount += inside.Contains(p.x, p.y);
+        }
+        EXPECT_GT(insideCount, 200);
+
+        TOneTriangles triangles;
+        shapes::TDelaunay delaunay;
+        for (const TOneNode& n : sbp.Node) delaunay.AddPoint(int(n.x * 10000), int(n.y * 10000));
+        delaunay.Mesh();
+        for (int k = 1; k <= delaunay.HowMany; ++k) {
+            const shapes::dTriangle& d = delaunay.Triangle[static_cast<std::size_t>(k)];
+            auto at = [&](int v) {
+                const shapes::dVertex& p = delaunay.Vertex[static_cast<std::size_t>(v)];
+                return TOnePoint{p.x / 10000, p.y / 10000, false, v};
+            };
+            triangles.push_back(Corners(at(d.vv0), at(d.vv1), at(d.vv2)));
+        }
+        ClassifyTriangleEdges(triangles);
+        CompleteConvexHull(triangles);
+        std::vector<std::pair<TOneNode, TOneNode>> segments;
+        for (std::size_t i = 0; i < sbp.Node.size(); ++i)
+            segments.push_back({sbp.Node[i], sbp.Node[(i + 1) % sbp.Node.size()]});
+        // Segments across the triangles as well, so that many pieces come.
+        segments.push_back({{-30, 1}, {30, 2}});
+        segments.push_back({{3, -30}, {-2, 30}});
+        TOneTriangles expected = triangles;
+        SplitByFullScan(expected, segments);
+        ASSERT_GT(expected.size(), triangles.size() + 10);
+        SplitTrianglesByBoundary(triangles, segments);
+        ASSERT_EQ(triangles.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const TOneTriangle &a = triangles[i], &b = expected[i];
+            ASSERT_TRUE(a.v1.x == b.v1.x && a.v1.y == b.v1.y && a.v2.x == b.v2.x && a.v2.y == b.v2.y &&
+                        a.v3.x == b.v3.x && a.v3.y == b.v3.y && a.i1 == b.i1)
+                << "triangle " << i;
+        }
+    }
 }
 
 }  // namespace
