@@ -13,6 +13,7 @@
 #include "controls/VortaSpinEdit.h"
 #include "editing/AlongCurve.h"
 #include "fills/FillEntry.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ControlKind.h"
 #include "platform/ui/EventGuard.h"
@@ -91,7 +92,7 @@ void TQX3MainFm::FLF_StonesCreateClick(int tag) {
 // The bitmap wizard takes the units box as millimetres (0) or inches (1).
 void TQX3MainFm::FL8F_StartWizardButtonClick() {
     CollectStoneFilter(true);
-    ShowNotAvailable();
+    fills::ShowBitmapFillWizard({ui->FUnitsCB->currentIndex(), [this] { CollectStoneFilter(true); }, ShowPreview});
 }
 
 void TQX3MainFm::ToolButton1Click() {
@@ -201,8 +202,9 @@ void TQX3MainFm::BindHandlers() {
             ui->PopupMenuFStonesRightClick->popup(QCursor::pos());
         });
     }
-    platform::Bind(ui->FStones->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                   [this] { FStonesChange(); });
+    for (QTreeView* list : {ui->FStones, ui->FFavorites})
+        platform::Bind(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                       [this] { FStonesChange(); });
     platform::OnClick(ui->FillFSelectedButton, this, [this] { FillFSelectedButtonClick(); });
     platform::Bind(ui->FStonesPU_SelectAll, &QAction::triggered, this, [this] { FStonesPU_SelectAllClick(); });
     platform::Bind(ui->FStonesPU_AddToFavorites, &QAction::triggered, this,

@@ -10,6 +10,7 @@
 
 #include "catalog/FactoryResources.h"
 #include "catalog/GlimraLib.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "platform/Ansi.h"
 #include "platform/PngImage.h"
 #include "platform/ui/LocaleSettings.h"
@@ -361,10 +362,13 @@ void TQX3MainFm::FSizesChange() {
     SelectSizes();
     SelectColors();
     FillStonesList();
+    FStonesChange();
 }
 
-// The bitmap wizard follows the chosen stones while it is open; this build has none.
-void TQX3MainFm::FStonesChange() {}
+// The open bitmap wizard places the stones chosen now.
+void TQX3MainFm::FStonesChange() {
+    if (fills::BitmapFillWizardOpen) CollectStoneFilter(true);
+}
 
 QTreeView* TQX3MainFm::ActiveStoneList() const {
     switch (ui->FilterPageControl->currentIndex()) {

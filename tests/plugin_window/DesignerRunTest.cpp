@@ -124,6 +124,23 @@ TEST_F(DesignerRunTest, EveryPageAndMenuOnARealDrawing) {
             Press("FLF_StonesCreate");
         }, [&] { EXPECT_GT(Stones(), sampleStones + 5); ExpectNoBox(); });
 
+    // The bitmap wizard: stones from the picture of the heart, created in the drawing.
+    Step("bitmap_wizard", [&] {
+        Choose("FLF_MethodCB", 7);
+        SelectShape(L"Heart");
+        ChooseStoneRows({0});
+        Press("FL8F_StartWizardButton");
+        QWidget* wizard = ShownWindow("QX3BitmapFillFm");
+        ASSERT_NE(wizard, nullptr) << "no wizard";
+        wizard->findChild<QLineEdit*>("FL8F_DX")->setProperty("Value", 3.0);
+        QTest::mouseClick(wizard->findChild<QPushButton*>("FL8F_StonesPreview"), Qt::LeftButton);
+        wizard->grab().save(QString::fromStdString(
+            (std::filesystem::path(GLIMRA_ARTIFACT_DIR) / "plugin_window" / "bitmap_wizard.png").string()));
+        QTest::mouseClick(wizard->findChild<QPushButton*>("FL8F_StonesCreate"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(wizard->isVisible());
+    }, [&] { EXPECT_GT(Stones(), sampleStones + 5); ExpectNoBox(); });
+
     // Edit page.
     ShowPage(2);
     Step("convert_to_circles", [&] {

@@ -10,6 +10,7 @@
 #include "drawhost/Document.h"
 #include "hostapi/HostRegistry.h"
 #include "platform/ui/FormSettings.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "shapes/GlimraShapes.h"
 #include "shapes/StoneFilter.h"
 #include "shell/ImageList.h"
@@ -164,7 +165,8 @@ TEST_F(CommandsTest, BitmapFillOpensTheWizardPathWithoutTouchingResultMode) {
     Choose(Ui().FLF_MethodCB, 7);
     Ui().FLF_StonesPreview->click();
     EXPECT_EQ(shapes::ResultMode, 0);
-    EXPECT_TRUE(Shown(shell::CommandNotAvailableText));
+    EXPECT_TRUE(messages.Shown().empty());  // nothing selected: the wizard opens no window and says nothing
+    EXPECT_FALSE(fills::BitmapFillWizardOpen);
 }
 
 TEST_F(CommandsTest, PreviewButtonNeedsAResult) {
