@@ -174,7 +174,10 @@ IVGShapePtr ShapeRange::MergeToOne() {
     if (shapes_.empty()) throw HostError("The range is empty");
     if (shapes_.size() == 1) return shapes_.front();
     bool allCurves = true;
-    for (const ShapePtr& shape : shapes_) allCurves = allCurves && shape->State().kind == ShapeCurve;
+    // Combining would drop the clip contents of all but the first curve, so
+    // curves holding contents are grouped instead.
+    for (const ShapePtr& shape : shapes_)
+        allCurves = allCurves && shape->State().kind == ShapeCurve && shape->ClipContents().empty();
     const ShapePtr& first = shapes_.front();
     if (allCurves) {
         // Combined into the first curve, which keeps its name and style.

@@ -6,6 +6,7 @@
 #include "editing/EditProgress.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
 #include "shapes/DocumentStones.h"
@@ -90,7 +91,7 @@ void MirrorAbout(const MirrorLine& line, const hostapi::IVGShapeRangePtr& range)
 
 void DeleteCurves() {
     SetEditProgressText(ProcessingSelectionText);
-    const shapes::TOneSelectedShapeArr doomed = shapes::GetSelectedNonStoneShapes();
+    const shapes::TOneSelectedShapeArr doomed = ReadWithoutUndoStep(shapes::GetSelectedNonStoneShapes);
     if (doomed.empty()) return;
     shapes::HostOperationFrame frame(shapes::HostApplication, EditDocument(), FrameWithoutUnit(L"Glimra3", false));
     const int n = static_cast<int>(doomed.size());

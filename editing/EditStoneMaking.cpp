@@ -28,4 +28,18 @@ void EraseReplaced(const hostapi::IVGShapePtr& Old, const hostapi::IVGShapePtr& 
     }
 }
 
+void TakePlaceOf(const hostapi::IVGShapePtr& Old, const hostapi::IVGShapePtr& New) {
+    try {
+        if (hostapi::IVGShapePtr container = Old->ContainerShapeGet()) {
+            hostapi::IVGShapeRangePtr contents = container->SplitIntoPieces();
+            contents->Append(New);
+            contents->MergeToOne();
+        }
+    } catch (...) {
+        Skipping([&] { New->Erase(); });
+        throw;
+    }
+    EraseReplaced(Old, New);
+}
+
 }  // namespace glimra::editing

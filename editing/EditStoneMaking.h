@@ -16,4 +16,9 @@ hostapi::IVGShapePtr MakeStone(const hostapi::IVGDocumentPtr& Document, int Ston
 // on, so that exactly one of the two stays.
 void EraseReplaced(const hostapi::IVGShapePtr& Old, const hostapi::IVGShapePtr& New);
 
+// New takes Old's place: inside the clip container that holds Old, when one
+// does, and Old is erased. Until Old is gone a failure erases New again and
+// passes on, so that a stone is never doubled or lost.
+void TakePlaceOf(const hostapi::IVGShapePtr& Old, const hostapi::IVGShapePtr& New);
+
 }  // namespace glimra::editing

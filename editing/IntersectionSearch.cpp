@@ -1,5 +1,6 @@
 #include "editing/IntersectionSearch.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -151,7 +152,12 @@ void BreakCurves(const std::vector<PlanePoint>& points) {
         const int made = pieces->CountGet();
         for (int k = 1; k <= made; ++k) {
             hostapi::IVGShapePtr shape = pieces->ItemAt(k);
-            for (const PlanePoint& point : points) BreakAt(shape, point);
+            // A point farther than the tolerance outside the piece's box
+            // lies on none of its segments (anchor mode 9: the box centre).
+            const double cx = shape->XPosGet(), cy = shape->YPosGet();
+            const double halfW = shape->WidthGet() / 2 + CrossingTolerance, halfH = shape->HeightGet() / 2 + CrossingTolerance;
+            for (const PlanePoint& point : points)
+                if (std::fabs(point.x - cx) <= halfW && std::fabs(point.y - cy) <= halfH) BreakAt(shape, point);
         }
         for (int k = 1; k <= made; ++k) {
             hostapi::IVGShapePtr shape = pieces->ItemAt(k);

@@ -6,6 +6,7 @@
 #include "editing/EditProgress.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "editing/OverlapSelection.h"
 #include "hostapi/HostApi.h"
 #include "shapes/DocumentStones.h"
@@ -59,7 +60,7 @@ void ApplyFix(int mode, const hostapi::IVGDocumentPtr& document, const shapes::T
 
 void FixIntersections(int Mode) {
     SetEditProgressText(ProcessingSelectionText);
-    shapes::TOneSelectedStoneArr stones = shapes::GetSelectedStones();
+    shapes::TOneSelectedStoneArr stones = ReadWithoutUndoStep(shapes::GetSelectedStones);
     if (stones.size() < 2) return;
     OrderBackToFront(stones);
 

@@ -5,7 +5,9 @@
 
 #include "catalog/GlimraLib.h"
 #include "editing/AlongCurve.h"
+#include "editing/EditFrame.h"
 #include "editing/EditProgress.h"
+#include "editing/EditStoneMaking.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
 #include "editing/ReadingStep.h"
@@ -20,7 +22,6 @@
 #include "shapes/OnePath.h"
 #include "shapes/StoneFilter.h"
 #include "shapes/StoneName.h"
-#include "shapes/StoneShapeBuilder.h"
 
 namespace glimra::editing {
 
@@ -80,32 +81,6 @@ std::optional<std::vector<StoneKey>> SearchReferences(int Mode, const TSearchReq
     return references;
 }
 
-// Makes the new stone and puts it where the old one was (into the same clip
-// container), then erases the old one. On a failure the new stone is taken
-// out again, so that the old one stays alone in its place.
-hostapi::IVGShapePtr ReplaceOneStone(const hostapi::IVGDocumentPtr& document, const shapes::TOneSelectedStone& old,
-                                     int id) {
-    const hostapi::HostObjectPtr object = shapes::CreateStoneShape(id, old.X, old.Y, 0.0, 0.0, 0);
-    hostapi::IVGShapePtr replacement;
-    try {
-        replacement = document->ShapeFromObject(object);
-        if (hostapi::IVGShapePtr container = old.OriginalPointer->ContainerShapeGet()) {
-            hostapi::IVGShapeRangePtr contents = container->SplitIntoPieces();
-            contents->Append(replacement);
-            contents->MergeToOne();
-        }
-        old.OriginalPointer->Erase();
-    } catch (const std::exception&) {
-        if (!replacement) replacement = std::dynamic_pointer_cast<hostapi::IVGShape>(object);
-        try {
-            if (replacement) replacement->Erase();
-        } catch (const std::exception&) {
-        }
-        throw;
-    }
-    return replacement;
-}
-
 void SelectAll(const shapes::TOneSelectedStoneArr& stones, const std::vector<std::size_t>& which) {
     for (std::size_t i = 0; i < which.size(); ++i) {
         EveryTenthProgress("Processing ", static_cast<int>(i), static_cast<int>(which.size()));
@@ -158,21 +133,26 @@ void ReplaceStones(int Mode) {
     shapes::HostOperationFrame frame(HostApplication, nullptr, options);
     const hostapi::IVGDocumentPtr& document = frame.Document();
     std::vector<hostapi::IVGShapePtr> made;
+    ReplacementStoneIDs replacementOf(lib, Mode, filterStone);
     const int n = static_cast<int>(stones.size());
     for (int i = 0; i < n; ++i) {
         const shapes::TOneSelectedStone& old = stones[static_cast<std::size_t>(i)];
         try {
             EveryTenthProgress("Processing ", i, n);
             platform::ProcessPendingMessages();
-            const int id = ReplacementStoneID(lib, Mode, old.StoneID, filterStone);
-            made.push_back(ReplaceOneStone(document, old, id));
+            const int id = replacementOf(old.StoneID);
+            hostapi::IVGShapePtr replacement = MakeStone(document, id, old.X, old.Y, 0.0);
+            TakePlaceOf(old.OriginalPointer, replacement);
+            made.push_back(replacement);
         } catch (const std::exception&) {
-            // This stone stays as it was; the next one is taken.
+            // This stone stays as it was, and selected with the new ones;
+            // the next one is taken.
+            made.push_back(old.OriginalPointer);
         }
     }
     try {
         document->DeselectAll();
-        for (const hostapi::IVGShapePtr& shape : made) shape->SelectionAdd();
+        for (const hostapi::IVGShapePtr& shape : made) Skipping([&] { shape->SelectionAdd(); });
         HostApplication->SelectionAsShapeGet()->MoveBy(0.0, 0.0);
     } catch (const std::exception&) {
         // The new stones stay; only the selection is incomplete.
@@ -203,8 +183,13 @@ void FlagStonesInShapes(int Mode, shapes::TGlimraShapesNew& list, shapes::TOneSe
     for (int s = 0; s < list.ShapeCount(); ++s) {
         SetEditProgressText(ProgressCounter("Processing ", s, list.ShapeCount()));
         shapes::TOneCurveNew& curve = list.GetShape(s).Curve();
+        // A stone on this shape's outline or inside it lies in the shape's own
+        // box widened by its radius: the test spares the far stones the
+        // distance to every segment.
+        const shapes::TRectDbl own = curve.BoundBox();
         for (shapes::TOneSelectedStone& stone : stones) {
             if (!stone.Enabled || !shapes::IsPointInRect(stone.X, stone.Y, box, stone.R)) continue;
+            if (!shapes::IsPointInRect(stone.X, stone.Y, own, stone.R)) continue;
             const bool found = Mode == SearchUnderOutline ? curve.DistanceToPoint(stone.X, stone.Y) < stone.R
                                                           : curve.IsPointInsideCurve(stone.X, stone.Y);
             if (found) stone.Enabled = false;

@@ -5,6 +5,7 @@
 #include "editing/EditStoneMaking.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
 #include "shapes/DocumentStones.h"
@@ -22,6 +23,12 @@ void Warn(const char* text) { platform::GlimraMessage(text, platform::MessageIco
 void SelectOnly(const hostapi::IVGDocumentPtr& document, const shapes::TOneSelectedShapeArr& shapes) {
     document->DeselectAll();
     for (const shapes::TOneSelectedShape& shape : shapes) shape.OriginalPointer->SelectionAdd();
+}
+
+// The selected shapes in millimetres about their centres; the read's own
+// group is taken back.
+shapes::TOneSelectedShapeArr ReadSelectedShapes() {
+    return ReadWithoutUndoStep([] { return shapes::GetSelectedShapes(true); });
 }
 
 // The stone for one shape: nearest chosen stone in size, then in colour.
@@ -54,7 +61,7 @@ void ReplaceShapesWithStones() {
         return;
     }
     SetEditProgressText(ProcessingSelectionText);
-    shapes::TOneSelectedShapeArr selected = shapes::GetSelectedShapes(true);
+    shapes::TOneSelectedShapeArr selected = ReadSelectedShapes();
     if (selected.empty()) return;
 
     hostapi::IVGDocumentPtr document = EditDocument();
@@ -101,7 +108,7 @@ void ReplaceWithMasterShape() {
         return;
     }
     SetEditProgressText(ProcessingSelectionText);
-    shapes::TOneSelectedShapeArr selected = shapes::GetSelectedShapes(true);
+    shapes::TOneSelectedShapeArr selected = ReadSelectedShapes();
     if (selected.empty()) return;
 
     shapes::HostOperationFrame frame(shapes::HostApplication, document, EditFrame(true));

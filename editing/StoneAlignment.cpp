@@ -9,6 +9,7 @@
 #include "editing/EditState.h"
 #include "editing/EditStoneMaking.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "editing/StoneChain.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
@@ -293,15 +294,15 @@ void AlignStonesOnCurve(bool Distribute, bool BetweenNodes) {
         nodes = picked;
     }
     SetEditProgressText(ProcessingSelectionText);
-    const TOneSelectedStoneArr selectedStones = shapes::GetSelectedStones();
-    if (selectedStones.size() >= 2 && shapes::GetSelectedNonStoneShapes().empty()) {
+    const TOneSelectedStoneArr selectedStones = ReadWithoutUndoStep(shapes::GetSelectedStones);
+    if (selectedStones.size() >= 2 && ReadWithoutUndoStep(shapes::GetSelectedNonStoneShapes).empty()) {
         AlignStonesOnNewCurve(selectedStones);
         return;
     }
     SetEditProgressText(ProcessingSelectionText);
-    if (shapes::GetSelectedShapes(true).empty()) return;
+    if (ReadWithoutUndoStep([] { return shapes::GetSelectedShapes(true); }).empty()) return;
     AlignPlan plan;
-    plan.candidates = shapes::GetDocumentStones();
+    plan.candidates = ReadWithoutUndoStep(shapes::GetDocumentStones);
     if (plan.candidates.empty()) return;
 
     hostapi::IVGDocumentPtr document = EditDocument();

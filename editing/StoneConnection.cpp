@@ -8,6 +8,7 @@
 #include "editing/EditState.h"
 #include "editing/EditStoneMaking.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
 #include "shapes/DocumentStones.h"
@@ -75,7 +76,7 @@ std::vector<TOneStone> SpreadRow(const TOneSelectedStone& a, const TOneSelectedS
 
 void ConnectStones() {
     SetEditProgressText(ProcessingSelectionText);
-    const shapes::TOneSelectedStoneArr selected = shapes::GetSelectedStones();
+    const shapes::TOneSelectedStoneArr selected = ReadWithoutUndoStep(shapes::GetSelectedStones);
     if (selected.size() != 2) {
         platform::GlimraMessage(SelectTwoStonesText, platform::MessageIcon::Warning);
         return;

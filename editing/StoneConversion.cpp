@@ -4,6 +4,7 @@
 #include "editing/EditProgress.h"
 #include "editing/EditStoneMaking.h"
 #include "editing/EditWindow.h"
+#include "editing/ReadingStep.h"
 #include "hostapi/HostApi.h"
 #include "platform/PendingMessages.h"
 #include "shapes/DocumentStones.h"
@@ -12,29 +13,10 @@
 
 namespace glimra::editing {
 
-namespace {
-
-// The new stone takes the old one's place, inside the same clip container
-// when the old one lay in one; until the old stone is gone a failure takes
-// the new one away again, so that a stone is never doubled or lost.
-void ReplaceStoneShape(shapes::TOneSelectedStone& stone, const hostapi::IVGShapePtr& made) {
-    try {
-        if (hostapi::IVGShapePtr container = stone.OriginalPointer->ContainerShapeGet())
-            made->PlaceInsideContainer(container, hostapi::HostFalse);
-    } catch (...) {
-        Skipping([&] { made->Erase(); });
-        throw;
-    }
-    EraseReplaced(stone.OriginalPointer, made);
-    stone.OriginalPointer = made;
-}
-
-}  // namespace
-
 void ConvertStonesAndCircles(bool ToStones) {
     SetEditProgressText(ProcessingSelectionText);
     shapes::StoneFilter.DrawStones = ToStones;
-    shapes::TOneSelectedStoneArr stones = shapes::GetSelectedStones();
+    shapes::TOneSelectedStoneArr stones = ReadWithoutUndoStep(shapes::GetSelectedStones);
     if (stones.empty()) return;
 
     hostapi::IVGDocumentPtr document = EditDocument();
@@ -48,7 +30,9 @@ void ConvertStonesAndCircles(bool ToStones) {
         platform::ProcessPendingMessages();
         shapes::TOneSelectedStone& stone = stones[static_cast<std::size_t>(i)];
         Skipping([&] {
-            ReplaceStoneShape(stone, MakeStone(document, stone.StoneID, stone.X, stone.Y, 0.0));
+            hostapi::IVGShapePtr made = MakeStone(document, stone.StoneID, stone.X, stone.Y, 0.0);
+            TakePlaceOf(stone.OriginalPointer, made);
+            stone.OriginalPointer = made;
         });
     }
     try {

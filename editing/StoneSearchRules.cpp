@@ -52,6 +52,14 @@ int ReplacementStoneID(const catalog::TGlimraLib& Lib, int Mode, int StoneID, in
     return StoneID;
 }
 
+int ReplacementStoneIDs::operator()(int StoneID) {
+    const auto known = found_.find(StoneID);
+    if (known != found_.end()) return known->second;
+    const int id = ReplacementStoneID(lib_, mode_, StoneID, filterStoneID_);
+    found_.emplace(StoneID, id);
+    return id;
+}
+
 std::vector<std::size_t> StonesBetween(const StonePoint& First, const StonePoint& Second,
                                        std::span<const StonePoint> Stones) {
     shapes::TRectDbl box;

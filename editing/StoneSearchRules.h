@@ -4,6 +4,7 @@
 // stones lie between two end stones.
 #include <cstddef>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace glimra::catalog {
@@ -48,6 +49,21 @@ std::vector<std::size_t> MatchingStones(int Mode, bool Invert, std::span<const S
 // colour; mode 6 the first of its series and colour in FilterStoneID's
 // size. StoneID itself when the catalog has none.
 int ReplacementStoneID(const catalog::TGlimraLib& Lib, int Mode, int StoneID, int FilterStoneID);
+
+// ReplacementStoneID for many stones: each distinct stone ID is looked up in
+// the catalog once (a design holds few distinct stones).
+class ReplacementStoneIDs {
+public:
+    ReplacementStoneIDs(const catalog::TGlimraLib& Lib, int Mode, int FilterStoneID)
+        : lib_(Lib), mode_(Mode), filterStoneID_(FilterStoneID) {}
+    int operator()(int StoneID);
+
+private:
+    const catalog::TGlimraLib& lib_;
+    int mode_;
+    int filterStoneID_;
+    std::unordered_map<int, int> found_;
+};
 
 struct StonePoint {
     double X = 0.0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -122,6 +123,39 @@ void BM_SearchByColourOnTheHost(benchmark::State& state) {
 BENCHMARK(BM_SearchByColourOnTheHost)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
+// "Select under outline" with 40 small squares spread over a document of n
+// stones; the floor is reading the document's stones. Each square measures
+// the distance of only the stones near it.
+void BM_SelectUnderOutlineOnTheHost(benchmark::State& state) {
+    CatalogScope catalogScope(GridCatalog(2, 10, 10));
+    const int n = static_cast<int>(state.range(0));
+    StoneDocument document(n, catalog::GlimraLib->StonesCount());
+    const double side = 3.0 * std::ceil(std::sqrt(n));
+    drawhost::ShapeList squares;
+    for (int k = 0; k < 40; ++k) {
+        const double x = side * (k % 8) / 8.0, y = side * (k / 8) / 5.0;
+        squares.push_back(document.doc->ActiveLayer()->AddCurve(drawhost::RectangleOutline(x, y, x + 12.0, y + 12.0)));
+    }
+    document.app->BeginUserCommand();
+    double searching = 0, reading = 0;
+    for (auto _ : state) {
+        document.doc->SetSelection(squares);
+        auto start = std::chrono::steady_clock::now();
+        editing::SelectStonesByArea(editing::SearchUnderOutline);
+        auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(shapes::GetDocumentStones());
+        auto end = std::chrono::steady_clock::now();
+        searching += std::chrono::duration<double>(middle - start).count();
+        reading += std::chrono::duration<double>(end - middle).count();
+        state.counters["selected"] = static_cast<double>(document.doc->Selection().size());
+        document.doc->ClearHistory();
+    }
+    state.counters["ratio_to_reading"] = searching / reading;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_SelectUnderOutlineOnTheHost)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 // The matching of the search alone, 100,000 keys against two references.
 void BM_MatchStonesByColour(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -134,6 +168,38 @@ void BM_MatchStonesByColour(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_MatchStonesByColour)->Arg(25000)->Arg(100000)->Complexity(benchmark::oN);
+
+// "Change stones color": the catalog stone for each of n design stones (50
+// distinct stones) in a catalog of 18,000, each distinct stone looked up
+// once; `ratio_to_scanning` is its time over scanning the catalog for every
+// stone.
+void BM_ChangeColourLookups(benchmark::State& state) {
+    CatalogScope catalogScope(GridCatalog(18, 10, 100));
+    const catalog::TGlimraLib& lib = *catalog::GlimraLib;
+    const int n = static_cast<int>(state.range(0));
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> pick(0, 49);
+    std::vector<int> distinct;
+    for (int k = 0; k < 50; ++k) distinct.push_back(lib.StonesList()[static_cast<std::size_t>(k * 359)].ID);
+    std::vector<int> ids(static_cast<std::size_t>(n));
+    for (int& id : ids) id = distinct[static_cast<std::size_t>(pick(random))];
+    const int filter = lib.StonesList()[7].ID;
+    double remembering = 0, scanning = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        editing::ReplacementStoneIDs lookup(lib, editing::ReplaceColor, filter);
+        for (int id : ids) benchmark::DoNotOptimize(lookup(id));
+        auto middle = std::chrono::steady_clock::now();
+        for (int id : ids) benchmark::DoNotOptimize(editing::ReplacementStoneID(lib, editing::ReplaceColor, id, filter));
+        auto end = std::chrono::steady_clock::now();
+        remembering += std::chrono::duration<double>(middle - start).count();
+        scanning += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["ratio_to_scanning"] = remembering / scanning;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ChangeColourLookups)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Complexity(benchmark::oN);
 
 // Boxes of Curves curves of Segments segments, laid in overlapping rows.
 struct CurveBoxes {

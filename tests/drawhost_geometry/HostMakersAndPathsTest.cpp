@@ -321,5 +321,20 @@ TEST_F(HostTransforms, UndoTakesTheEditsBack) {
     EXPECT_EQ(CurveOf(square).subPaths[0].nodes.size(), 4u);
 }
 
+TEST_F(HostMakers, MergingCurvesThatHoldClipContentsGroupsThemAndKeepsTheContents) {
+    IVGShapePtr first = layer->NewRectangle(0, 10, 10, 0, 0, 0, 0, 0);
+    IVGShapePtr second = layer->NewRectangle(20, 10, 30, 0, 0, 0, 0, 0);
+    IVGShapePtr inside = layer->NewCircleShape(25, 5, 1, 0, 0, 360, 0);
+    for (const IVGShapePtr& shape : {first, second, inside}) shape->TurnIntoCurve();
+    inside->PlaceInsideContainer(second, HostTrue);
+    IVGShapeRangePtr both = app->NewShapeRange();
+    both->Append(first);
+    both->Append(second);
+    IVGShapePtr merged = both->MergeToOne();
+    EXPECT_EQ(merged->KindGet(), ShapeGroup);
+    ASSERT_NE(second->ClipContainerGet(), nullptr);
+    EXPECT_EQ(second->ClipContainerGet()->ContentsGet()->CountGet(), 1);
+}
+
 }  // namespace
 }  // namespace glimra::drawhost

@@ -68,7 +68,7 @@ TEST_F(CurveDeletion, EveryShapeThatIsNoStoneGoesAGroupWithItsStones) {
     host.Before(host.AllStoneShapes());
     StartEditTools({DeleteCurvesOp}, 0.0);
     EXPECT_EQ(host.Svg(), host.svgBefore);
-    EXPECT_EQ(host.doc->HistoryCount(), host.historyBefore + 1);  // the reader's frame only
+    EXPECT_EQ(host.doc->HistoryCount(), host.historyBefore);  // the reading leaves no step
 }
 
 TEST_F(CurveDeletion, ARealDrawingGoesAndComesBackWithOneUndo) {

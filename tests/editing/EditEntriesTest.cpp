@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "CommandFixture.h"
+#include "EditFixture.h"
 #include "editing/EditEntries.h"
 #include "editing/EditState.h"
 #include "editing/EditWindow.h"
+#include "shapes/StoneFilter.h"
 
 using namespace glimra;
 using namespace glimra::editing;
@@ -72,6 +74,20 @@ TEST_F(EditEntries, MirrorWithNothingSelectedAsksNoClickAndOpensNoWindow) {
     EXPECT_EQ(host.messages.Shown()[0].text, SelectShapesText);
     EXPECT_EQ(host.app->Session().diagnostics.clicks.size(), 1u);  // the click was not waited for
     EXPECT_TRUE(host.app->Session().diagnostics.groups.empty());
+}
+
+TEST(EditEntriesOrder, SeveralElementsRunInTheTableOrderEachInItsOwnGroup) {
+    test::EditHost host;
+    host.doc = host.app->NewDocument();
+    const drawhost::ShapeList stones = host.UserStones({{7, {0, 0}}, {7, {10, 0}}});
+    host.Before(stones);
+    // Given in the other order: circles to stones still runs first, so the
+    // stones end as circles.
+    StartConvertStones({ConvertStonesToCircles, ConvertCirclesToStones});
+    EXPECT_FALSE(shapes::StoneFilter.DrawStones);
+    EXPECT_EQ(host.doc->HistoryCount(), host.historyBefore + 2);
+    EXPECT_EQ(host.Stones().size(), 2u);
+    EXPECT_TRUE(host.FrameRestored());
 }
 
 }  // namespace

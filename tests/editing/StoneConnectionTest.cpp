@@ -79,7 +79,7 @@ TEST_F(StoneConnection, ARowOfEvenlySpacedStonesFromTheFirstCentreToTheSecond) {
 
         host.Undo();
         EXPECT_EQ(host.Svg(), host.svgBefore);
-        EXPECT_EQ(host.doc->HistoryCount(), history + 1);  // the user's own step is still there
+        EXPECT_EQ(host.doc->HistoryCount(), history);  // no empty step of the reading is left
     }
 }
 

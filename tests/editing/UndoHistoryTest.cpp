@@ -49,6 +49,12 @@ TEST(EditUndoHistory, EveryCommandUndoesOnlyItsOwnSteps) {
         {"convert", stonesOnALine, [] { StartConvertStones({ConvertCirclesToStones}); }},
         {"fix", stonesOnALine, [] { StartFixIntersections({DeleteOverlappingAndShift}, 0.2); }},
         {"replace", lineAndStones, [] { StartReplaceShapes({ReplaceWithStones}); }},
+        {"master",
+         [&](test::EditHost& host) {
+             EditMasterShape = host.Curve(Line({0, -10}, {2, -10}));
+             return lineAndStones(host);
+         },
+         [] { StartReplaceShapes({ReplaceWithMaster}); }},
         {"place", lineAndStones, [] { StartAlignStones({PlaceOnCurve}, {}); }},
         {"distribute", lineAndStones, [] { StartAlignStones({DistributeAlongCurve}, {AddStoneAtBeginning}); }},
         {"new curve", stonesOnALine, [] { StartAlignStones({DistributeAlongCurve}, {RemoveFirstStone}); }},
@@ -68,11 +74,14 @@ TEST(EditUndoHistory, EveryCommandUndoesOnlyItsOwnSteps) {
         host.app->Session().diagnostics.clicks.push_back({0, 20 / 25.4, 0.0, 0});  // on the line
         c.run();
         ExpectOwnStepsOnly(host);
+        // One command, one undo step: the reads before the work leave none.
+        EXPECT_EQ(host.doc->HistoryCount(), host.historyBefore + 1);
         EXPECT_TRUE(host.FrameRestored());
         EXPECT_NE(host.Svg(), host.svgBefore);  // the command did something
         host.Undo();
         EXPECT_EQ(host.Svg(), host.svgBefore);
     }
+    EditMasterShape.reset();
 }
 
 }  // namespace

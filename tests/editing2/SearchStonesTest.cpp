@@ -252,6 +252,10 @@ TEST_F(SearchFixture, HostFailuresLeaveTheFrameClosed) {
         local.app->Diagnostics().ClearFailures();
         local.ExpectFrameClosed();
         EXPECT_EQ(local.Stones().size(), 2u);
+        if (c.mode == 4) {
+            // The stone that could not be replaced is selected with the new one.
+            EXPECT_EQ(local.doc->Selection().size(), 2u);
+        }
     }
 }
 
@@ -264,9 +268,14 @@ TEST(StoneSearchRules, ReplacementFollowsTheCatalogOrSkipsTheStone) {
         {6, 21, 13, 21},  // no green 4 mm
         {5, 31, 22, 31},  // the other series has no green
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ReplacementStoneID(*lib, c.mode, c.stone, c.filter), c.expected)
             << c.mode << ' ' << c.stone << ' ' << c.filter;
+        // Asked twice, the remembered answer is the same.
+        ReplacementStoneIDs lookup(*lib, c.mode, c.filter);
+        EXPECT_EQ(lookup(c.stone), c.expected);
+        EXPECT_EQ(lookup(c.stone), c.expected);
+    }
 }
 
 }  // namespace

@@ -189,7 +189,9 @@ TEST_F(TexturesAndModels, TexturesAreRefusedForOtherSelectionsAndBadIndexes) {
         const std::string before = host.FullSnapshot();
         StartTextureTools({SetTextureOp}, c.item, c.tiling);
         ASSERT_EQ(host.messages.Shown().size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(host.messages.Shown()[0].text, c.message);
+        if (c.message) {
+            EXPECT_EQ(host.messages.Shown()[0].text, c.message);
+        }
         EXPECT_EQ(host.FullSnapshot(), before);
         EXPECT_EQ(host.doc->HistoryCount(), 0u);
     }

@@ -72,8 +72,9 @@ public:
         lib_->AddColor(color);
         return *this;
     }
-    CatalogBuilder& Stone(int id, int series, int sizeId, int colorId) {
+    CatalogBuilder& Stone(int id, int series, int sizeId, int colorId, double price = 0.0) {
         catalog::TOneStone stone;
+        stone.Price = price;
         stone.ID = id;
         stone.SeriesID = series;
         stone.SizesID = sizeId;
