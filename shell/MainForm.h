@@ -115,7 +115,6 @@ private:
     void BindHandlers();
     void BindCommands();
     void BindEditCommands();
-    void BindNotAvailable();
     void SetupStoneList(QTreeView* view, StoneListModel* model);
     void FormMouseEnter(QObject* sender);
     void FormMouseLeave();

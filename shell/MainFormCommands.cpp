@@ -1,5 +1,5 @@
-// The main window: the Line and Fill pages, the preview button, the main
-// menu, and the commands this build does not offer yet.
+// The main window: the Line and Fill pages, the preview button and the main
+// menu.
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -11,6 +11,7 @@
 #include "catalog/GlimraLib.h"
 #include "catalog/ui/QX3CatalogEditorForm.h"
 #include "controls/VortaSpinEdit.h"
+#include "editing/ui/StencilWindow.h"
 #include "editing/AlongCurve.h"
 #include "fills/FillEntry.h"
 #include "fills/ui/BitmapFillWizard.h"
@@ -24,8 +25,8 @@
 #include "shell/AboutForm.h"
 #include "shell/Favorites.h"
 #include "shell/MainForm.h"
-#include "shell/NotAvailable.h"
 #include "shell/PreviewWindow.h"
+#include "shell/StatisticsWindow.h"
 #include "ui_TQX3MainFm.h"
 
 namespace glimra::shell {
@@ -165,6 +166,10 @@ void TQX3MainFm::BindCommands() {
     platform::OnClick(ui->ToolButton1, this, [this] { ToolButton1Click(); });
     platform::Bind(ui->Menu_Help, &QAction::triggered, this, [this] { ShowAboutClick(); });
     platform::Bind(ui->Menu_ShowCatalog, &QAction::triggered, this, [this] { Menu_ShowCatalogClick(); });
+    platform::OnClick(ui->QuickStatistics, this, [] { ShowStatistics(); });
+    platform::Bind(ui->Menu_CostCalculator, &QAction::triggered, this, [] { ShowStatistics(); });
+    platform::Bind(ui->Menu_Stencil, &QAction::triggered, this,
+                   [this] { editing::ShowStencilDialog(ui->FUnitsCB->currentIndex()); });
     platform::Bind(ui->Menu_VerticalHorizontalView, &QAction::triggered, this, [this] {
         QComboBox* box = ui->InvisibleFormVerticalHorizontalView;
         box->setCurrentIndex((box->currentIndex() + 1) % 2);
@@ -182,13 +187,6 @@ void TQX3MainFm::BindCommands() {
             platform::WriteIniInteger(platform::ConfIniFileName, "Window", "FormScaleFactor", Scales[tag]);
             platform::GlimraMessage(RestartPluginText, platform::MessageIcon::Information);
         });
-}
-
-void TQX3MainFm::BindNotAvailable() {
-    auto notAvailable = [] { ShowNotAvailable(); };
-    platform::OnClick(ui->QuickStatistics, this, notAvailable);
-    for (QAction* item : {ui->Menu_Stencil, ui->Menu_CostCalculator})
-        platform::Bind(item, &QAction::triggered, this, notAvailable);
 }
 
 void TQX3MainFm::BindHandlers() {

@@ -79,7 +79,6 @@ TQX3MainFm::TQX3MainFm() : platform::Form(nullptr), ui(std::make_unique<Ui::TQX3
     BindHandlers();
     BindCommands();
     BindEditCommands();
-    BindNotAvailable();
     FormCreate();
 }
 

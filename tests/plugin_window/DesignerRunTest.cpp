@@ -62,6 +62,18 @@ protected:
 
     // Runs a command, checks its result, saves a screenshot, undoes it and
     // expects the drawing as it was.
+    // Presses a button of a modal window once it shows, after a screenshot.
+    void AnswerModalWindow(const char* name, const char* button, bool& shown) {
+        QTimer::singleShot(100, [this, name, button, &shown] {
+            QWidget* modal = ShownWindow(name);
+            if (!modal) return;
+            shown = true;
+            modal->grab().save(QString::fromStdString(
+                (std::filesystem::path(GLIMRA_ARTIFACT_DIR) / "plugin_window" / (std::string(name) + ".png"))
+                    .string()));
+            QTest::mouseClick(modal->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+    }
     // commands: how many changing commands run runs.
     void Step(const std::string& name, const std::function<void()>& run, const std::function<void()>& check,
               int commands = 1) {
@@ -217,6 +229,31 @@ TEST_F(DesignerRunTest, EveryPageAndMenuOnARealDrawing) {
         SelectStones();
         Press("TLS_IntersectionsButton");
     }, [&] { ExpectNoBox(); }, 0);
+
+    // Production: statistics, guide printout and stencil of the stones.
+    {
+        boxes.texts.clear();
+        SelectStones();
+        bool statisticsShown = false;
+        AnswerModalWindow("QX3StatisticsFm", "CloseButton", statisticsShown);
+        Press("QuickStatistics");
+        EXPECT_TRUE(statisticsShown);
+        ExpectNoBox();
+    }
+    Step("guide_printout", [&] {
+        SelectStones();
+        Trigger("Menu_GuidePrintout");
+    }, [&] { EXPECT_GT(Shapes(), sampleShapes); ExpectNoBox(); });
+    {
+        // The stencil's parameters are taken; what it draws is not settled, so nothing is drawn.
+        boxes.texts.clear();
+        SelectStones();
+        bool stencilShown = false;
+        AnswerModalWindow("QX3StencilFm", "CloseButton", stencilShown);  // "Create"
+        Trigger("Menu_Stencil");
+        EXPECT_TRUE(stencilShown);
+        ExpectNoBox();
+    }
 
     // Catalog editor: opened from the menu and closed without saving.
     {

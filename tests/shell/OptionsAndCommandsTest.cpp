@@ -1,5 +1,5 @@
 // The option controls of the command pages and the commands of the Line and
-// Fill pages, the preview button and the placeholders of later commands.
+// Fill pages, the preview button, the production entries and the scale menu.
 #include <QImage>
 #include <QPainter>
 #include <QToolButton>
@@ -14,7 +14,6 @@
 #include "shapes/GlimraShapes.h"
 #include "shapes/StoneFilter.h"
 #include "shell/ImageList.h"
-#include "shell/NotAvailable.h"
 
 namespace glimra::test {
 namespace {
@@ -175,14 +174,14 @@ TEST_F(CommandsTest, PreviewButtonNeedsAResult) {
     EXPECT_TRUE(Shown("There is nothing to show. Create stones first."));
 }
 
-TEST_F(CommandsTest, LaterCommandsAnswerNotAvailableAndScaleMenuWrites) {
+TEST_F(CommandsTest, ProductionCommandsWithNothingSelectedAndScaleMenuWrites) {
     Start();
     messages.Clear();
-    Ui().QuickStatistics->click();
-    EXPECT_TRUE(Shown(shell::CommandNotAvailableText));
-    messages.Clear();
+    Ui().QuickStatistics->click();  // no stones selected: no window, no message
+    Ui().Menu_CostCalculator->trigger();
+    EXPECT_TRUE(messages.Shown().empty());
     Ui().Menu_Stencil->trigger();
-    EXPECT_TRUE(Shown(shell::CommandNotAvailableText));
+    EXPECT_TRUE(Shown("Select stones in document."));
 
     messages.Clear();
     Ui().Menu_Scale150->trigger();
