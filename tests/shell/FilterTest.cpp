@@ -9,6 +9,7 @@
 #include "drawhost/Application.h"
 #include "drawhost/Document.h"
 #include "hostapi/HostRegistry.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "shapes/SharedRandom.h"
 #include "shapes/StoneFilter.h"
 #include "shell/Favorites.h"
@@ -140,6 +141,21 @@ TEST(StoneFilterBuilder, RandomOrderShufflesOnlyMoreThanTwoStones) {
     EXPECT_EQ(forced.Order, 0);
     // A stone the catalog lacks is left out.
     EXPECT_EQ(shell::BuildStoneFilter({999, 100}, {}, false, *lib).Count, 1);
+}
+
+TEST_F(FilterTest, AnOpenBitmapWizardFollowsTheChosenStones) {
+    UseCatalog(FilterCatalog());
+    Start();
+    struct WizardFlag {
+        WizardFlag() { fills::BitmapFillWizardOpen = true; }
+        ~WizardFlag() { fills::BitmapFillWizardOpen = false; }
+    } open;
+    SelectRows(Ui().FStones, {0, 1});
+    EXPECT_EQ(shapes::StoneFilter.Count, 2);
+    Choose(Ui().FSeries, 1);  // the new list has nothing chosen
+    EXPECT_EQ(shapes::StoneFilter.Count, 0);
+    SelectRows(Ui().FStones, {0});
+    EXPECT_EQ(shapes::StoneFilter.Count, 1);
 }
 
 TEST_F(FilterTest, FavouritesSurviveACloseAndAReload) {
