@@ -251,9 +251,7 @@ TEST_F(CatalogEntryTest, FavouritesComeBackExactlyWhateverTheEditorDid) {
 
 TEST_F(CatalogEntryTest, SelectedListDropsStonesTheEditorRemoved) {
     shell::TQX3MainFm& window = Start();
-    doc->SetSelection(doc->AllShapes());
-    Ui().FilterPageControl->setCurrentIndex(2);
-    Ui().FillFSelectedButton->click();
+    ListStonesOfTheDrawing();
     ASSERT_EQ(RowIds(window.SelectedRows()), (std::vector<int>{1, 2, 3, 4}));
 
     ShowCatalogThen([](catalog::TQX3CatalogEditorFm& e) {

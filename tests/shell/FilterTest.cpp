@@ -202,9 +202,7 @@ using HostListTest = DrawingFixture;
 
 TEST_F(HostListTest, SelectedTabListsTheDistinctStonesOfTheSelectionAscending) {
     shell::TQX3MainFm& window = Start();
-    doc->SetSelection(doc->AllShapes());
-    Ui().FilterPageControl->setCurrentIndex(2);
-    Ui().FillFSelectedButton->click();
+    ListStonesOfTheDrawing();
     EXPECT_EQ(RowIds(window.SelectedRows()), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Ui().FSelected->model()->rowCount(), 4);
 }

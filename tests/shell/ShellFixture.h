@@ -25,6 +25,7 @@
 #include "shell/StartPlugin.h"
 #include "support/ScopedDriveC.h"
 #include "support/TestCatalog.h"
+#include "ui_TQX3MainFm.h"
 
 namespace Ui {
 class TQX3MainFm;
@@ -98,6 +99,12 @@ protected:
         ShellFixture::SetUp();
         registration_ = app->RegisterAs(build::HostClassId);
         doc = app->OpenSvg(std::string(GLIMRA_SOURCE_DIR) + "/resources/samples/welcome.svg");
+    }
+    // The "Selected" tab listing the stones of the whole drawing.
+    void ListStonesOfTheDrawing() {
+        doc->SetSelection(doc->AllShapes());
+        Ui().FilterPageControl->setCurrentIndex(2);
+        Ui().FillFSelectedButton->click();
     }
     std::size_t StoneShapes() const {
         std::size_t count = 0;
