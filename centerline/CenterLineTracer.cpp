@@ -29,6 +29,12 @@ bool CandidateList::CouldTake(int distSqr) const {
     return false;
 }
 
+int CandidateList::FarthestDistSqr() const {
+    int farthest = 0;
+    for (const Entry& e : entries_) farthest = std::max(farthest, e.distSqr);
+    return farthest;
+}
+
 void CenterLineTracer::InitCenterLine() {
     Polys.clear();
     SkelEdges.clear();
@@ -163,9 +169,19 @@ int CenterLineTracer::CountRingNeighbours(const std::vector<uint8_t>& grid, int 
 double CenterLineTracer::CellDist(const Cell& a, const Cell& b) { return std::sqrt(static_cast<double>(CellDistSqr(a, b))); }
 
 Cell CenterLineTracer::SegmentSample(const Cell& a, const Cell& b, int i, int steps) {
-    const double fr = a.row + static_cast<double>(b.row - a.row) * i / steps;
-    const double fc = a.col + static_cast<double>(b.col - a.col) * i / steps;
-    return Cell{static_cast<int>(std::trunc(fr)), static_cast<int>(std::trunc(fc))};
+    if (steps == 0) {
+        const double fr = a.row + static_cast<double>(b.row - a.row) * i / steps;
+        const double fc = a.col + static_cast<double>(b.col - a.col) * i / steps;
+        return Cell{static_cast<int>(std::trunc(fr)), static_cast<int>(std::trunc(fc))};
+    }
+    // a + (b - a) * i / steps truncated. In floating point the quotient is a
+    // multiple of 1 / steps, at least that far from any integer unless it is
+    // one, so rounding never carries it across one: integer division, which
+    // truncates too, gives the same cell.
+    const auto along = [&](int from, int to) {
+        return static_cast<int>((static_cast<int64_t>(from) * steps + static_cast<int64_t>(to - from) * i) / steps);
+    };
+    return Cell{along(a.row, b.row), along(a.col, b.col)};
 }
 
 double CenterLineTracer::DistanceToLine(const Cell& p, const Cell& a, const Cell& b) {
@@ -177,6 +193,39 @@ double CenterLineTracer::DistanceToLine(const Cell& p, const Cell& a, const Cell
 
 bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);
+    if (steps < 2) return true;  // no cell between
+    if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
+        // The samples of SegmentSample, stepped: with no negative coordinate
+        // truncation is floor, kept as a quotient and a remainder.
+        struct Axis {
+            int at, rest, step, stepRest;
+            void Next(int steps) {
+                at += step;
+                rest += stepRest;
+                if (rest >= steps) {
+                    rest -= steps;
+                    ++at;
+                }
+            }
+        };
+        auto axis = [steps](int from, int to) {
+            const int d = to - from;
+            // d = step * steps + stepRest with 0 <= stepRest < steps.
+            int step = d / steps, stepRest = d % steps;
+            if (stepRest < 0) {
+                stepRest += steps;
+                --step;
+            }
+            return Axis{from, 0, step, stepRest};
+        };
+        Axis row = axis(a.row, b.row), col = axis(a.col, b.col);
+        for (int i = 1; i < steps; ++i) {
+            row.Next(steps);
+            col.Next(steps);
+            if (RasterAt(row.at, col.at) == 0) return false;
+        }
+        return true;
+    }
     for (int i = 1; i < steps; ++i) {
         const Cell s = SegmentSample(a, b, i, steps);
         if (RasterAt(s.row, s.col) == 0) return false;

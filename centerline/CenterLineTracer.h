@@ -86,6 +86,9 @@ public:
     // False when offering this distance could not change the list, so the
     // caller may skip testing the candidate.
     bool CouldTake(int distSqr) const;
+    bool Full() const { return static_cast<int>(entries_.size()) >= Capacity; }
+    // The largest distance held; only a nearer candidate can enter a full list.
+    int FarthestDistSqr() const;
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:

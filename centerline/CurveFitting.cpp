@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 
+#include "centerline/BestPairTable.h"
 #include "centerline/CenterLineTracer.h"
 
 namespace glimra::centerline {
@@ -277,41 +277,38 @@ void CenterLineTracer::FitPolynomials() {
             at.erase(std::remove(at.begin(), at.end(), k), at.end());
         }
     };
-    std::map<std::pair<int, int>, PairFit> pairs;
+    BestPairTable<PairFit> pairs(initial);
     auto removePairsOf = [&](int k) {
         for (int e : endsOf(k))
             for (int other : piecesAt[e])
-                if (other != k) pairs.erase({std::min(k, other), std::max(k, other)});
+                if (other != k) pairs.Erase(std::min(k, other), std::max(k, other));
     };
     auto addPairsOf = [&](int k) {
         for (int e : endsOf(k))
             for (int other : piecesAt[e]) {
                 if (other == k) continue;
                 const int a = std::min(k, other), b = std::max(k, other);
-                if (!pairs.count({a, b})) pairs.emplace(std::make_pair(a, b), fitPair(a, b));
+                if (pairs.Find(a, b)) continue;
+                PairFit fit = fitPair(a, b);
+                const Polynomial& pick = fit.straightOnly ? fit.straight : fit.fit;
+                const bool takesPart = fit.ok && !(fit.straightOnly && !fit.straightOk);
+                pairs.Assign(a, b, {takesPart, fit.fit.err_all, fit.fit.err_max, pick.err_all, pick.err_max},
+                             std::move(fit));
             }
     };
     for (int k = 0; k < initial; ++k) addAt(k);
     for (int k = 0; k < initial; ++k) addPairsOf(k);
 
     for (int64_t merges = 0;; ++merges) {
-        int bestA = -1, bestB = -1;
-        Polynomial bestFit;
-        const std::vector<int>* bestRun = nullptr;
-        for (const auto& [pair, candidate] : pairs) {
-            if (!candidate.ok) continue;
-            const auto [a, b] = pair;
-            if (candidate.straightOnly && !candidate.straightOk) continue;
-            const bool competes = bestA == -1 || (candidate.fit.err_all < bestFit.err_all &&
-                                                   candidate.fit.err_max < bestFit.err_max);
-            if (competes) {
-                bestA = a;
-                bestB = b;
-                bestFit = candidate.straightOnly ? candidate.straight : candidate.fit;
-                bestRun = &candidate.run;
-            }
-        }
-        if (bestA == -1 || !(bestFit.err_all < PolyErrAllLimit && bestFit.err_max < PolyErrMaxLimit)) break;
+        // A pair competes by its cubic fit and, once picked, is measured by
+        // the fit it would merge with.
+        int bestA = -1;
+        const BestPairTable<PairFit>::Entry* best = nullptr;
+        if (!pairs.FindBest(bestA, best)) break;
+        const int bestB = best->j;
+        const Polynomial bestFit = best->payload.straightOnly ? best->payload.straight : best->payload.fit;
+        const std::vector<int>* bestRun = &best->payload.run;
+        if (!(bestFit.err_all < PolyErrAllLimit && bestFit.err_max < PolyErrMaxLimit)) break;
 
         const int a = bestA, b = bestB;
         const int last = static_cast<int>(Polys.size()) - 1;

@@ -205,26 +205,54 @@ void CenterLineTracer::MergeJunctions() {
     };
     std::vector<double> reachAt(jc);
     for (int j = 0; j < jc; ++j) reachAt[j] = reachOf(junctions[j]);
-    for (;;) {
-        int bestJ = -1, bestK = -1;
-        double bestDist = 0;
-        for (int j = 0; j < jc; ++j) {
-            if (junctions[j].state == 0) continue;
-            for (int k = j + 1; k < jc; ++k) {
-                if (junctions[k].state == 0) continue;
-                double reach = reachAt[j] + reachAt[k];
-                if (junctions[j].state == 2 || junctions[k].state == 2) reach *= 0.75;
-                const double dist = CellDist(junctions[j].at, junctions[k].at);
-                if (0.9 * reach >= dist && (bestJ == -1 || dist < bestDist)) {
-                    bestJ = j;
-                    bestK = k;
-                    bestDist = dist;
-                }
-            }
+    // The nearest pair in reach, the first in (j, k) order among equal
+    // distances. Each row j keeps its own first nearest partner k > j; a
+    // merge of (j, k) changes only the pairs of j and k, so only the rows
+    // that held one of them as partner, and row j, are measured again.
+    struct RowBest {
+        int k = -1;
+        double dist = 0;
+    };
+    auto pairDist = [&](int j, int k, double& dist) {
+        double reach = reachAt[j] + reachAt[k];
+        if (junctions[j].state == 2 || junctions[k].state == 2) reach *= 0.75;
+        dist = CellDist(junctions[j].at, junctions[k].at);
+        return 0.9 * reach >= dist;
+    };
+    auto measureRow = [&](int j) {
+        RowBest best;
+        if (junctions[j].state == 0) return best;
+        for (int k = j + 1; k < jc; ++k) {
+            if (junctions[k].state == 0) continue;
+            double dist;
+            if (pairDist(j, k, dist) && (best.k == -1 || dist < best.dist)) best = {k, dist};
         }
+        return best;
+    };
+    std::vector<RowBest> rows(jc);
+    for (int j = 0; j < jc; ++j) rows[j] = measureRow(j);
+    for (;;) {
+        int bestJ = -1;
+        for (int j = 0; j < jc; ++j)
+            if (rows[j].k != -1 && (bestJ == -1 || rows[j].dist < rows[bestJ].dist)) bestJ = j;
         if (bestJ == -1) break;
+        const int bestK = rows[bestJ].k;
         merge(bestJ, bestK);
         reachAt[bestJ] = reachOf(junctions[bestJ]);
+        rows[bestK] = {};
+        rows[bestJ] = measureRow(bestJ);
+        for (int x = 0; x < bestK; ++x) {
+            if (x == bestJ || junctions[x].state == 0) continue;
+            RowBest& row = rows[x];
+            if (row.k == bestK || row.k == bestJ) {
+                row = measureRow(x);
+            } else if (x < bestJ) {
+                double dist;
+                if (pairDist(x, bestJ, dist) &&
+                    (row.k == -1 || dist < row.dist || (dist == row.dist && bestJ < row.k)))
+                    row = {bestJ, dist};
+            }
+        }
     }
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = ChebyshevSteps(a, b);
@@ -235,16 +263,29 @@ void CenterLineTracer::MergeJunctions() {
         }
         return false;
     };
+    // A pair that fails keeps failing until one of its junctions moves,
+    // which only a merge does; such pairs are not walked again.
+    const bool remember = jc <= 4096;
+    std::vector<uint8_t> failed(remember ? static_cast<size_t>(jc) * jc : 0, 0);
     for (bool merged = true; merged;) {
         merged = false;
         for (int j = 0; j < jc && !merged; ++j) {
             if (junctions[j].state == 0) continue;
             for (int k = j + 1; k < jc && !merged; ++k) {
                 if (junctions[k].state == 0) continue;
-                if (!IsSegmentInside(junctions[j].at, junctions[k].at)) continue;
-                if (!ridgeBetween(junctions[j].at, junctions[k].at)) continue;
+                const size_t pair = static_cast<size_t>(j) * jc + k;
+                if (remember && failed[pair]) continue;
+                if (!IsSegmentInside(junctions[j].at, junctions[k].at) ||
+                    !ridgeBetween(junctions[j].at, junctions[k].at)) {
+                    if (remember) failed[pair] = 1;
+                    continue;
+                }
                 merge(j, k);
                 merged = true;
+                if (remember)
+                    for (int x = 0; x < jc; ++x) {
+                        failed[static_cast<size_t>(std::min(x, j)) * jc + std::max(x, j)] = 0;
+                    }
             }
         }
     }

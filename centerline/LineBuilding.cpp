@@ -1,8 +1,8 @@
 // Stage 11 and the line routines of the later stages.
 #include <algorithm>
 #include <cmath>
-#include <map>
 
+#include "centerline/BestPairTable.h"
 #include "centerline/CenterLineTracer.h"
 
 namespace glimra::centerline {
@@ -13,6 +13,12 @@ void EraseValue(std::vector<int>& list, int value) {
     auto it = std::lower_bound(list.begin(), list.end(), value);
     if (it != list.end() && *it == value) list.erase(it);
 }
+
+struct PairDeviation {
+    bool takesPart;
+    double mean, largest;
+};
+struct NoPayload {};
 }  // namespace
 
 void CenterLineTracer::BuildLines() {
@@ -27,10 +33,6 @@ void CenterLineTracer::BuildLines() {
         positions[k] = {static_cast<int>(2 * k), static_cast<int>(2 * k + 1)};
     }
 
-    struct PairDeviation {
-        bool takesPart;
-        double mean, largest;
-    };
     auto deviationOf = [&](int i, int j) -> PairDeviation {
         const PointPair& li = SkelLines[i];
         const PointPair& lj = SkelLines[j];
@@ -95,18 +97,21 @@ void CenterLineTracer::BuildLines() {
             at.erase(std::remove(at.begin(), at.end(), line), at.end());
         }
     };
-    std::map<std::pair<int, int>, PairDeviation> pairs;
+    BestPairTable<NoPayload> pairs(static_cast<int>(SkelLines.size()));
     auto removePairsOf = [&](int line) {
         for (int end : endsOf(line))
             for (int other : linesAt[end])
-                if (other != line) pairs.erase({std::min(line, other), std::max(line, other)});
+                if (other != line) pairs.Erase(std::min(line, other), std::max(line, other));
     };
     auto addPairsOf = [&](int line) {
         for (int end : endsOf(line))
             for (int other : linesAt[end]) {
                 if (other == line) continue;
                 const int i = std::min(line, other), j = std::max(line, other);
-                pairs.insert_or_assign({i, j}, deviationOf(i, j));
+                {
+                    const PairDeviation dev = deviationOf(i, j);
+                    pairs.Assign(i, j, {dev.takesPart, dev.mean, dev.largest, dev.mean, dev.largest}, {});
+                }
             }
     };
     for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addAt(k);
@@ -114,19 +119,12 @@ void CenterLineTracer::BuildLines() {
 
     for (int pass = 1;; ++pass) {
         if (LogProgress) LogProgress("lines iterations  " + std::to_string(pass));
-        int bestI = -1, bestJ = -1;
-        double bestMean = 0, bestMax = 0;
-        for (const auto& [pair, dev] : pairs) {
-            if (!dev.takesPart) continue;
-            if (bestI == -1 || (dev.mean < bestMean && dev.largest < bestMax)) {
-                bestI = pair.first;
-                bestJ = pair.second;
-                bestMean = dev.mean;
-                bestMax = dev.largest;
-                if (dev.mean == 0) break;
-            }
-        }
-        if (bestI == -1 || !(bestMean < LineMeanDevLimit && bestMax < LineMaxDevLimit)) break;
+        // Means are never negative, so a pick of mean zero stays the pick.
+        int bestI = -1;
+        const BestPairTable<NoPayload>::Entry* best = nullptr;
+        if (!pairs.FindBest(bestI, best)) break;
+        const int bestJ = best->j;
+        if (!(best->measures.pickA < LineMeanDevLimit && best->measures.pickB < LineMaxDevLimit)) break;
 
         const int i = bestI, j = bestJ;
         const int last = static_cast<int>(SkelLines.size()) - 1;

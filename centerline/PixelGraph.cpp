@@ -14,6 +14,71 @@ struct NearestLink {
     // Keeps the first found among equal distances: the lower linked index.
     bool Improves(int d, int q) const { return d < distSqr || (d == distSqr && q < point); }
 };
+// Whether VertexAngle(o, v, m) >= 100 degrees. The arccosine is needed only
+// where the cosine lies too near to cos 100 degrees to tell: elsewhere the
+// cosine is compared by its square, from the dot product and the squared
+// lengths, which are exact for cells.
+bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
+    if (o == v || m == v) return false;
+    const double ur = o.row - v.row, uc = o.col - v.col;
+    const double wr = m.row - v.row, wc = m.col - v.col;
+    const double dot = ur * wr + uc * wc;
+    if (dot >= 0) return false;  // at most 90 degrees
+    const double lengths = (ur * ur + uc * uc) * (wr * wr + wc * wc);
+    constexpr double Threshold = 0.17364817766693033;  // -cos 100 degrees
+    constexpr double Undecided = 1e-6;                 // far above the rounding of the arccosine
+    const double square = dot * dot;
+    if (square > (Threshold + Undecided) * (Threshold + Undecided) * lengths) return true;
+    if (square < (Threshold - Undecided) * (Threshold - Undecided) * lengths) return false;
+    return CenterLineTracer::VertexAngle(o, v, m) >= 100;
+}
+
+// The points bucketed by square blocks of cells, for the points within a
+// distance of a cell.
+class PointGrid {
+public:
+    static constexpr int Block = 8;
+    explicit PointGrid(const std::vector<Cell>& points) : points_(points) {
+        int maxRow = 0, maxCol = 0;
+        for (const Cell& c : points) {
+            maxRow = std::max(maxRow, c.row);
+            maxCol = std::max(maxCol, c.col);
+        }
+        rows_ = maxRow / Block + 1;
+        cols_ = maxCol / Block + 1;
+        start_.assign(static_cast<size_t>(rows_) * cols_ + 1, 0);
+        for (const Cell& c : points) ++start_[BlockOf(c) + 1];
+        for (size_t b = 1; b < start_.size(); ++b) start_[b] += start_[b - 1];
+        members_.resize(points.size());
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (int p = 0; p < static_cast<int>(points.size()); ++p) members_[fill[BlockOf(points[p])]++] = p;
+    }
+    // Calls found(point, distSqr) for every point with distSqr < limit.
+    template <typename Found>
+    void Collect(const Cell& at, int limit, Found&& found) const {
+        if (limit <= 0) return;
+        const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(limit))));
+        const int r0 = std::max(0, (at.row - reach) / Block), r1 = std::min(rows_ - 1, (at.row + reach) / Block);
+        const int c0 = std::max(0, (at.col - reach) / Block), c1 = std::min(cols_ - 1, (at.col + reach) / Block);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const size_t b = static_cast<size_t>(r) * cols_ + c;
+                for (int k = start_[b]; k < start_[b + 1]; ++k) {
+                    const int p = members_[static_cast<size_t>(k)];
+                    const int d = CenterLineTracer::CellDistSqr(at, points_[static_cast<size_t>(p)]);
+                    if (d < limit) found(p, d);
+                }
+            }
+    }
+
+private:
+    size_t BlockOf(const Cell& c) const {
+        return static_cast<size_t>(std::max(c.row, 0) / Block) * cols_ + std::max(c.col, 0) / Block;
+    }
+    const std::vector<Cell>& points_;
+    int rows_ = 1, cols_ = 1;
+    std::vector<int> start_, members_;
+};
 }  // namespace
 
 int CenterLineTracer::BuildPixelGraph() {
@@ -37,15 +102,20 @@ int CenterLineTracer::BuildPixelGraph() {
     std::vector<int> linked;
     for (int p = 1; p < count; ++p) unlinked.push_back(p);
 
+    int nearestUnlinked = -1;
     auto markLinked = [&](int point) {
         LinkPoint(point);
         linked.insert(std::lower_bound(linked.begin(), linked.end(), point), point);
         unlinked.erase(std::lower_bound(unlinked.begin(), unlinked.end(), point));
         linkOrder.push_back(point);
+        // The same pass finds the next point to link: the first unlinked
+        // one with the smallest distance.
         const Cell& at = SkelPoints[point];
+        nearestUnlinked = -1;
         for (int p : unlinked) {
             const int d = CellDistSqr(SkelPoints[p], at);
             if (nearest[p].Improves(d, point)) nearest[p] = {d, point};
+            if (nearestUnlinked == -1 || nearest[p].distSqr < nearest[nearestUnlinked].distSqr) nearestUnlinked = p;
         }
     };
     auto refreshInside = [&](int p) {
@@ -77,7 +147,10 @@ int CenterLineTracer::BuildPixelGraph() {
     LinkPoint(0);
     linked.push_back(0);
     linkOrder.push_back(0);
-    for (int p : unlinked) nearest[p] = {CellDistSqr(SkelPoints[p], SkelPoints[0]), 0};
+    for (int p : unlinked) {
+        nearest[p] = {CellDistSqr(SkelPoints[p], SkelPoints[0]), 0};
+        if (nearestUnlinked == -1 || nearest[p].distSqr < nearest[nearestUnlinked].distSqr) nearestUnlinked = p;
+    }
 
     auto score = [&](int u, int l, int distSqr) {
         const int ku = PointKind(u), kl = PointKind(l);
@@ -92,9 +165,7 @@ int CenterLineTracer::BuildPixelGraph() {
     };
 
     while (!unlinked.empty()) {
-        int p = -1;
-        for (int u : unlinked)
-            if (p == -1 || nearest[u].distSqr < nearest[p].distSqr) p = u;
+        int p = nearestUnlinked;
         int q = nearest[p].point;
         const int d = nearest[p].distSqr;
         if (d <= 49) {
@@ -165,18 +236,32 @@ void CenterLineTracer::LinkLeafEnds() {
     };
     for (int k = 0; k < static_cast<int>(SkelEdges.size()); ++k) addEnds(k);
 
+    const PointGrid grid(SkelPoints);
+    std::vector<std::pair<int, int>> near;
     for (int i = 0; i < count; ++i) {
         if (ends[i] != 1) continue;
         const PointPair& leafEdge = SkelEdges[firstEdge[i]];
         const int o = leafEdge.first == i ? leafEdge.last : leafEdge.first;
         CandidateList candidates;
-        for (int m = 0; m < count; ++m) {
-            if (m == i || m == o) continue;
-            const int d = CellDistSqr(SkelPoints[i], SkelPoints[m]);
-            if (!candidates.CouldTake(d)) continue;
-            if (VertexAngle(SkelPoints[o], SkelPoints[i], SkelPoints[m]) < 100) continue;
-            if (!IsSegmentInside(SkelPoints[i], SkelPoints[m])) continue;
+        auto consider = [&](int m, int d) {
+            if (!candidates.CouldTake(d)) return;
+            if (!TurnsAway(SkelPoints[o], SkelPoints[i], SkelPoints[m])) return;
+            if (!IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
             candidates.Offer(m, d);
+        };
+        // Every point is offered in index order until the list is full; from
+        // then on only points nearer than its farthest entry can change it,
+        // so the rest of the scan visits just those, still in index order.
+        int m = 0;
+        for (; m < count && !candidates.Full(); ++m)
+            if (m != i && m != o) consider(m, CellDistSqr(SkelPoints[i], SkelPoints[m]));
+        if (m < count && candidates.Full()) {
+            near.clear();
+            grid.Collect(SkelPoints[i], candidates.FarthestDistSqr(), [&](int q, int d) {
+                if (q >= m && q != i && q != o) near.push_back({q, d});
+            });
+            std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [q, d] : near) consider(q, d);
         }
         if (candidates.entries().empty()) continue;
         int chosen = -1;

@@ -30,8 +30,8 @@ namespace {
 // What an element takes over from its ancestors.
 struct Inherited {
     Geom::Affine toDocument = Geom::identity();  // user units to document millimetres
-    svg::Paint fill{false, Rgb{}};
-    svg::Paint stroke{true, Rgb{}};
+    svg::Paint fill = svg::Paint::Solid(Rgb{});
+    svg::Paint stroke = svg::Paint::None();
     double strokeWidth = 1.0;  // user units
     bool visible = true;
     Rgb colour;  // the color property, for currentColor
@@ -374,13 +374,13 @@ private:
         // Stops may come from the gradient this one refers to.
         for (int hops = 0; server && hops < 16; ++hops) {
             const std::string kind = LocalName(server);
-            if (kind == "pattern") return svg::Paint{false, Rgb{128, 128, 128}};
+            if (kind == "pattern") return svg::Paint::Solid(Rgb{128, 128, 128});
             if (kind != "linearGradient" && kind != "radialGradient") return std::nullopt;
             double red = 0, green = 0, blue = 0, alpha = 0;
             int stops = 0;
             for (pugi::xml_node stop : server.children()) {
                 if (stop.type() != pugi::node_element || std::strcmp(LocalName(stop), "stop") != 0) continue;
-                svg::Paint colour{false, Rgb{}};
+                svg::Paint colour = svg::Paint::Solid(Rgb{});
                 if (auto text = Property(stop, "stop-color"))
                     if (auto parsed = svg::ParseColour(*text); parsed && !parsed->current) colour = *parsed;
                 const double opacity = Fraction(Property(stop, "stop-opacity").value_or("1"), 1.0) * colour.alpha;
@@ -391,14 +391,14 @@ private:
                 ++stops;
             }
             if (stops > 0) {
-                svg::Paint paint{false, Rgb{static_cast<int>(std::lround(red / stops)),
-                                            static_cast<int>(std::lround(green / stops)),
-                                            static_cast<int>(std::lround(blue / stops))}};
+                svg::Paint paint = svg::Paint::Solid(Rgb{static_cast<int>(std::lround(red / stops)),
+                                                          static_cast<int>(std::lround(green / stops)),
+                                                          static_cast<int>(std::lround(blue / stops))});
                 paint.alpha = alpha / stops;
                 return paint;
             }
             const std::string href = Href(server);
-            if (href.size() < 2 || href[0] != '#') return svg::Paint{true, Rgb{}};
+            if (href.size() < 2 || href[0] != '#') return svg::Paint::None();
             server = const_cast<SvgReader&>(*this).ElementById(href.substr(1));
         }
         return std::nullopt;

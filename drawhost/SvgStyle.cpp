@@ -155,7 +155,7 @@ std::optional<Paint> ParseColour(const std::string& text) {
         if (hex.size() == 3 || hex.size() == 4) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
         else if (hex.size() == 8) hex.resize(6);
         if (hex.size() != 6) return std::nullopt;
-        return Paint{false, Unpacked(std::strtol(hex.c_str(), nullptr, 16))};
+        return Paint::Solid(Unpacked(std::strtol(hex.c_str(), nullptr, 16)));
     }
     if (value.find('(') != std::string::npos) return FunctionColour(value);
     static const std::map<std::string, long> named = {
@@ -310,14 +310,14 @@ std::optional<Paint> ParseColour(const std::string& text) {
     };
     auto found = named.find(value);
     if (found == named.end()) return std::nullopt;
-    return Paint{false, Unpacked(found->second)};
+    return Paint::Solid(Unpacked(found->second));
 }
 
 std::optional<Paint> ParsePaint(const std::string& text) {
     std::string value = Trim(text);
     if (value.empty()) return std::nullopt;
     const std::string lower = Lower(value);
-    if (lower == "none" || lower == "transparent") return Paint{true, {}};
+    if (lower == "none" || lower == "transparent") return Paint::None();
     if (lower.rfind("url(", 0) == 0) {
         const std::size_t close = value.find(')');
         if (close == std::string::npos) return std::nullopt;

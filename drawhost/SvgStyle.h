@@ -33,6 +33,17 @@ struct Paint {
     // the text gave a colour to fall back on.
     std::string server;
     bool hasFallback = false;
+
+    static Paint Solid(Rgb colour) {
+        Paint paint;
+        paint.colour = colour;
+        return paint;
+    }
+    static Paint None() {
+        Paint paint;
+        paint.none = true;
+        return paint;
+    }
 };
 std::optional<Paint> ParsePaint(const std::string& text);
 // A colour alone (stop-color, color).

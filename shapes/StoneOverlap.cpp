@@ -3,35 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <unordered_map>
+
+#include <sys/mman.h>
 
 namespace glimra::shapes {
 
 namespace {
 
-struct CellKey {
-    std::int64_t Column;
-    std::int64_t Row;
-    bool operator==(const CellKey&) const = default;
-};
-
-struct CellKeyHash {
-    std::size_t operator()(const CellKey& key) const {
-        const auto a = static_cast<std::uint64_t>(key.Column);
-        const auto b = static_cast<std::uint64_t>(key.Row);
-        return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2)));
-    }
-};
-
-// Clamped so that a tiny cell never overflows; neighbours stay neighbours.
-std::int64_t CellIndex(double coordinate, double cellSize) {
-    if (!std::isfinite(cellSize)) return 0;
-    const double index = std::floor(coordinate / cellSize);
-    constexpr double limit = 4.0e18;
-    if (index > limit) return static_cast<std::int64_t>(limit);
-    if (index < -limit) return static_cast<std::int64_t>(-limit);
-    return static_cast<std::int64_t>(index);
-}
+constexpr std::int32_t NoStone = -1;
 
 bool Overlaps(const StoneDisc& a, const StoneDisc& b, double gap) {
     const double dx = a.X - b.X;
@@ -39,45 +21,210 @@ bool Overlaps(const StoneDisc& a, const StoneDisc& b, double gap) {
     return std::sqrt(dx * dx + dy * dy) < (a.Size + b.Size) / 2.0 + gap;
 }
 
+bool HasFiniteCentre(const StoneDisc& disc) { return std::isfinite(disc.X) && std::isfinite(disc.Y); }
+
+// Kept stones of a cell as a linked list threaded through one array, so they
+// need no allocation of their own (a 32-bit index: no list of stones comes
+// near 2^31). Which earlier kept stone is met first does not matter: any
+// overlap drops a stone.
+class KeptStoneLists {
+public:
+    explicit KeptStoneLists(std::size_t stoneCount) : next_(stoneCount, NoStone) {}
+    std::int32_t Next(std::int32_t stone) const { return next_[static_cast<std::size_t>(stone)]; }
+    void Push(std::int32_t& head, std::int32_t stone) {
+        next_[static_cast<std::size_t>(stone)] = head;
+        head = stone;
+    }
+
+private:
+    std::vector<std::int32_t> next_;
+};
+
+// Neighbourhoods are visited in the stones' order, all over the array: with
+// large pages the address translations of a big array stay cached.
+constexpr std::align_val_t LargePage{std::size_t{2} << 20};
+
+void AdviseLargePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t page = std::uintptr_t{2} << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+// Cells in one dense array over the box of the centres: the usual case, where
+// stones lie close together. Kept stones are copied into their cell, since
+// stones come in any order and a cell seldom keeps more than two.
+class DenseCells {
+public:
+    // One cache line: two kept stones inline, the rest in the shared lists.
+    struct alignas(64) Cell {
+        StoneDisc Inline[2];
+        std::int32_t Count = 0;
+        std::int32_t More = NoStone;  // further kept stones, newest first
+    };
+    DenseCells(std::int64_t columns, std::int64_t rows) : columns_(columns), rows_(rows) {
+        const auto count = static_cast<std::size_t>(columns * rows);
+        cells_.reset(static_cast<Cell*>(::operator new(count * sizeof(Cell), LargePage)));
+        AdviseLargePages(cells_.get(), count * sizeof(Cell));
+        std::uninitialized_fill_n(cells_.get(), count, Cell{});
+    }
+    const Cell* Find(std::int64_t column, std::int64_t row) const {
+        if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return nullptr;
+        return &cells_[static_cast<std::size_t>(row * columns_ + column)];
+    }
+    void Keep(std::int64_t column, std::int64_t row, const StoneDisc& disc, std::int32_t index,
+              KeptStoneLists& lists) {
+        Cell& cell = cells_[static_cast<std::size_t>(row * columns_ + column)];
+        if (cell.Count < 2) {
+            cell.Inline[cell.Count++] = disc;
+        } else {
+            lists.Push(cell.More, index);
+        }
+    }
+    void Prefetch(std::int64_t column, std::int64_t row) const {
+        const std::int64_t first = std::max<std::int64_t>(column - 1, 0);
+        const std::int64_t last = std::min(column + 1, columns_ - 1);
+        for (std::int64_t r = std::max<std::int64_t>(row - 1, 0); r <= std::min(row + 1, rows_ - 1); ++r)
+            for (std::int64_t c = first; c <= last; ++c) __builtin_prefetch(&cells_[static_cast<std::size_t>(r * columns_ + c)]);
+    }
+    template <class Test>
+    bool AnyKept(std::int64_t column, std::int64_t row, const std::vector<StoneDisc>& discs,
+                 const KeptStoneLists& lists, Test overlaps) const {
+        for (std::int64_t dr = -1; dr <= 1; ++dr) {
+            for (std::int64_t dc = -1; dc <= 1; ++dc) {
+                const Cell* cell = Find(column + dc, row + dr);
+                if (!cell) continue;
+                for (std::int32_t k = 0; k < std::min(cell->Count, std::int32_t{2}); ++k)
+                    if (overlaps(cell->Inline[k])) return true;
+                for (std::int32_t k = cell->More; k != NoStone; k = lists.Next(k))
+                    if (overlaps(discs[static_cast<std::size_t>(k)])) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::int64_t columns_;
+    std::int64_t rows_;
+    struct Release {
+        void operator()(Cell* cells) const { ::operator delete(cells, LargePage); }
+    };
+    std::unique_ptr<Cell[], Release> cells_;
+};
+
+// Cells in a hash map, for stones spread so far apart that a dense array
+// would be mostly empty.
+class SparseCells {
+public:
+    explicit SparseCells(std::size_t stoneCount) { heads_.reserve(stoneCount); }
+    void Keep(std::int64_t column, std::int64_t row, const StoneDisc&, std::int32_t index, KeptStoneLists& lists) {
+        lists.Push(heads_.try_emplace(Key(column, row), NoStone).first->second, index);
+    }
+    void Prefetch(std::int64_t, std::int64_t) const {}
+    template <class Test>
+    bool AnyKept(std::int64_t column, std::int64_t row, const std::vector<StoneDisc>& discs,
+                 const KeptStoneLists& lists, Test overlaps) const {
+        for (std::int64_t dr = -1; dr <= 1; ++dr) {
+            for (std::int64_t dc = -1; dc <= 1; ++dc) {
+                const auto cell = heads_.find(Key(column + dc, row + dr));
+                if (cell == heads_.end()) continue;
+                for (std::int32_t k = cell->second; k != NoStone; k = lists.Next(k))
+                    if (overlaps(discs[static_cast<std::size_t>(k)])) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct CellKey {
+        std::int64_t Column;
+        std::int64_t Row;
+        bool operator==(const CellKey&) const = default;
+    };
+    struct CellKeyHash {
+        std::size_t operator()(const CellKey& key) const {
+            const auto a = static_cast<std::uint64_t>(key.Column);
+            const auto b = static_cast<std::uint64_t>(key.Row);
+            return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2)));
+        }
+    };
+    static CellKey Key(std::int64_t column, std::int64_t row) { return CellKey{column, row}; }
+    std::unordered_map<CellKey, std::int32_t, CellKeyHash> heads_;
+};
+
+// Clamped so that a tiny cell never overflows; neighbours stay neighbours.
+std::int64_t CellIndex(double offset, double cellSize) {
+    const double index = std::floor(offset / cellSize);
+    constexpr double limit = 4.0e18;
+    if (!(index < limit)) return static_cast<std::int64_t>(limit);
+    if (index < -limit) return static_cast<std::int64_t>(-limit);
+    return static_cast<std::int64_t>(index);
+}
+
+struct Grid {
+    double OriginX = 0.0;
+    double OriginY = 0.0;
+    double CellSize = 1.0;
+    std::int64_t Column(const StoneDisc& disc) const { return CellIndex(disc.X - OriginX, CellSize); }
+    std::int64_t Row(const StoneDisc& disc) const { return CellIndex(disc.Y - OriginY, CellSize); }
+};
+
+template <class Cells>
+void KeepInOrder(const std::vector<StoneDisc>& discs, double gap, const Grid& grid, Cells& cells,
+                 std::vector<bool>& keep) {
+    KeptStoneLists lists(discs.size());
+    constexpr std::size_t lookAhead = 16;
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+        // Stones come in any order, so their cells are far apart in memory:
+        // ask for a later stone's neighbourhood while this one is tested.
+        if (i + lookAhead < discs.size()) {
+            const StoneDisc& later = discs[i + lookAhead];
+            if (HasFiniteCentre(later)) cells.Prefetch(grid.Column(later), grid.Row(later));
+        }
+        const StoneDisc& disc = discs[i];
+        // A centre that is not finite is never nearer than anything.
+        if (!HasFiniteCentre(disc)) continue;
+        const std::int64_t column = grid.Column(disc);
+        const std::int64_t row = grid.Row(disc);
+        const bool overlapped = cells.AnyKept(column, row, discs, lists,
+                                              [&](const StoneDisc& earlier) { return Overlaps(earlier, disc, gap); });
+        if (overlapped) {
+            keep[i] = false;
+        } else {
+            cells.Keep(column, row, disc, static_cast<std::int32_t>(i), lists);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<bool> KeepNonOverlappingStones(const std::vector<StoneDisc>& Discs, double Gap) {
     std::vector<bool> keep(Discs.size(), true);
     double largestSize = -HUGE_VAL;
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (const StoneDisc& disc : Discs) {
         if (!std::isnan(disc.Size)) largestSize = std::max(largestSize, disc.Size);
+        if (!HasFiniteCentre(disc)) continue;
+        minX = std::min(minX, disc.X);
+        maxX = std::max(maxX, disc.X);
+        minY = std::min(minY, disc.Y);
+        maxY = std::max(maxY, disc.Y);
     }
     const double reach = largestSize + Gap;  // no pair is compared at a larger distance
-    if (!(reach > 0.0)) return keep;         // nothing can be nearer than a non-positive distance
+    if (!(reach > 0.0) || !(minX <= maxX)) return keep;  // nothing can be nearer than a non-positive distance
     // Slightly larger cells keep rounding from pushing a pair two cells apart.
-    const double cellSize = reach * (1.0 + 1e-9) + 1e-12;
+    Grid grid{minX, minY, reach * (1.0 + 1e-9) + 1e-12};
 
-    std::unordered_map<CellKey, std::vector<std::size_t>, CellKeyHash> kept;
-    kept.reserve(Discs.size());
-    for (std::size_t i = 0; i < Discs.size(); ++i) {
-        const StoneDisc& disc = Discs[i];
-        // A centre that is not finite is never nearer than anything.
-        if (!std::isfinite(disc.X) || !std::isfinite(disc.Y)) continue;
-        const std::int64_t column = CellIndex(disc.X, cellSize);
-        const std::int64_t row = CellIndex(disc.Y, cellSize);
-        bool overlapped = false;
-        for (std::int64_t dc = -1; dc <= 1 && !overlapped; ++dc) {
-            for (std::int64_t dr = -1; dr <= 1 && !overlapped; ++dr) {
-                const auto cell = kept.find(CellKey{column + dc, row + dr});
-                if (cell == kept.end()) continue;
-                for (std::size_t earlier : cell->second) {
-                    if (Overlaps(Discs[earlier], disc, Gap)) {
-                        overlapped = true;
-                        break;
-                    }
-                }
-            }
-        }
-        if (overlapped) {
-            keep[i] = false;
-        } else {
-            kept[CellKey{column, row}].push_back(i);
-        }
+    const double columns = std::floor((maxX - minX) / grid.CellSize) + 1.0;
+    const double rows = std::floor((maxY - minY) / grid.CellSize) + 1.0;
+    // Dense while the array stays within a few cells per stone.
+    const double denseLimit = 4.0 * static_cast<double>(Discs.size()) + 4096.0;
+    if (columns * rows <= denseLimit) {
+        DenseCells cells(static_cast<std::int64_t>(columns), static_cast<std::int64_t>(rows));
+        KeepInOrder(Discs, Gap, grid, cells, keep);
+    } else {
+        SparseCells cells(Discs.size());
+        KeepInOrder(Discs, Gap, grid, cells, keep);
     }
     return keep;
 }

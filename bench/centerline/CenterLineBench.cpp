@@ -15,6 +15,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "centerline/CenterLine.h"
 #include "shapes/OnePath.h"
@@ -83,10 +84,9 @@ TOneCurveNew Ring() {
     return curve;
 }
 
-// A square grid of bars: one outline with 12 x 12 square holes.
-TOneCurveNew DenseHatch() {
+// A square grid of bars: one outline with holes x holes square holes.
+TOneCurveNew DenseHatch(int holes = 12) {
     TOneCurveNew curve;
-    const int holes = 12;
     const double bar = 2.5, cell = 8;
     AddPolygon(curve, Square(0, 0, holes * cell + bar, false));
     for (int r = 0; r < holes; ++r)
@@ -219,6 +219,70 @@ void BM_BuildPixelGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildPixelGraph)->Arg(40)->Arg(20)->Arg(14)->Arg(10)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
 
+// The stage times of the hatches from 3 x 3 to 12 x 12 holes against their
+// skeleton points, with the exponent of each stage's growth fitted over the
+// family (time ~ points ^ exponent), and the whole trace of the densest
+// against scikit-image's skeletonize of the same raster.
+void PrintHatchScaling() {
+    constexpr int Stages = 18;
+    std::vector<double> logPoints;
+    std::vector<std::vector<double>> logMs(Stages);
+    std::printf("\nHatch family, best of 5 runs per stage (ms):\n  holes points");
+    for (int stage = 2; stage < Stages; ++stage) std::printf(" %6d", stage);
+    std::printf("\n");
+    for (int holes = 3; holes <= 12; ++holes) {
+        const TOneCurveNew curve = DenseHatch(holes);
+        std::vector<double> best(Stages, 1e300);
+        int points = 0;
+        for (int run = 0; run < 5; ++run)
+            for (auto& group : glimra::centerline::CenterLineGroups(curve)) {
+                CenterLineTracer t;
+                t.InitCenterLine();
+                t.TraceInput = std::move(group);
+                for (int stage = 0; stage < Stages; ++stage) {
+                    const auto start = std::chrono::steady_clock::now();
+                    const int go = t.RunCenterLineStage(stage);
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                    best[stage] = std::min(best[stage], ms);
+                    if (stage == 9) points = static_cast<int>(t.SkelPoints.size());
+                    if (go != 1) break;
+                }
+            }
+        std::printf("  %5d %6d", holes, points);
+        for (int stage = 2; stage < Stages; ++stage) std::printf(" %6.2f", best[stage]);
+        std::printf("\n");
+        logPoints.push_back(std::log(static_cast<double>(std::max(points, 1))));
+        for (int stage = 0; stage < Stages; ++stage) logMs[stage].push_back(std::log(std::max(best[stage], 1e-4)));
+    }
+    // Least-squares slope of log time over log points.
+    auto slope = [&](const std::vector<double>& y) {
+        const double n = static_cast<double>(y.size());
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (size_t k = 0; k < y.size(); ++k) {
+            sx += logPoints[k];
+            sy += y[k];
+            sxx += logPoints[k] * logPoints[k];
+            sxy += logPoints[k] * y[k];
+        }
+        return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    };
+    std::printf("  exponent     ");
+    for (int stage = 2; stage < Stages; ++stage) std::printf(" %6.2f", slope(logMs[stage]));
+    std::printf("\n");
+
+    const TOneCurveNew& dense = Shapes().at("dense_hatch");
+    double trace = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(glimra::centerline::GetCenterLine(dense, [] {}));
+        trace = std::min(trace, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double skeletonize = SkeletonizeSeconds("dense_hatch", dense) * 1000;
+    std::printf("Dense hatch: whole trace %.2f ms, skeletonize %.2f ms, ratio %.2f\n", trace, skeletonize,
+                skeletonize > 0 ? trace / skeletonize : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,5 +291,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintHatchScaling();
     return 0;
 }

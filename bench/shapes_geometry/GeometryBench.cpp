@@ -200,7 +200,7 @@ void BM_DelaunayMesh(benchmark::State& state) {
     for (auto _ : state) MeshMilliseconds(points, &triangles);
     state.counters["triangles"] = triangles;
 }
-BENCHMARK(BM_DelaunayMesh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DelaunayMesh)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 #ifdef GLIMRA_BENCH_WITH_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -223,12 +223,12 @@ void BM_CgalDelaunay(benchmark::State& state) {
     for (auto _ : state) CgalMilliseconds(points, &triangles);
     state.counters["triangles"] = triangles;
 }
-BENCHMARK(BM_CgalDelaunay)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalDelaunay)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 #endif
 
 void PrintDelaunayComparison() {
     std::printf("\nTriangulation of random points, best of 3 runs:\n");
-    for (int n : {1000, 10000, 100000}) {
+    for (int n : {1000, 10000, 100000, 1000000}) {
         const auto points = RandomGridPoints(n, 5);
         double ours = 1e300;
         int ourTriangles = 0;
@@ -237,10 +237,10 @@ void PrintDelaunayComparison() {
         double cgal = 1e300;
         int cgalTriangles = 0;
         for (int k = 0; k < 3; ++k) cgal = std::min(cgal, CgalMilliseconds(points, &cgalTriangles));
-        std::printf("  %6d points: TDelaunay %9.2f ms (%d triangles), CGAL %8.2f ms (%d triangles), ratio %.2f\n", n,
+        std::printf("  %7d points: TDelaunay %9.2f ms (%d triangles), CGAL %8.2f ms (%d triangles), ratio %.2f\n", n,
                     ours, ourTriangles, cgal, cgalTriangles, ours / cgal);
 #else
-        std::printf("  %6d points: TDelaunay %9.2f ms (%d triangles); CGAL not available\n", n, ours, ourTriangles);
+        std::printf("  %7d points: TDelaunay %9.2f ms (%d triangles); CGAL not available\n", n, ours, ourTriangles);
 #endif
     }
 }

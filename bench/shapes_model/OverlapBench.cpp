@@ -6,6 +6,7 @@
 
 #include "shapes/OneCurve.h"
 #include "shapes/OnePath.h"
+#include "shapes/StoneOverlap.h"
 
 using namespace glimra::shapes;
 
@@ -42,7 +43,39 @@ void BM_RemoveStonesOverlapping(benchmark::State& state) {
     state.counters["stones"] = static_cast<double>(source.StoneCount());
     state.counters["kept"] = kept;
 }
-BENCHMARK(BM_RemoveStonesOverlapping)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveStonesOverlapping)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The grid alone, without copying stones in and out of paths: stones in
+// random order (every neighbourhood is a cache miss) and in rows, as fills
+// place them.
+std::vector<StoneDisc> ScatteredDiscs(std::size_t count, bool inRows) {
+    std::mt19937 random(7);
+    const double side = std::sqrt(static_cast<double>(count) * 4.0);
+    std::uniform_real_distribution<double> position(0.0, side);
+    std::uniform_real_distribution<double> size(1.0, 3.0);
+    std::vector<StoneDisc> discs(count);
+    for (StoneDisc& disc : discs) disc = StoneDisc{position(random), position(random), size(random)};
+    if (inRows)
+        std::sort(discs.begin(), discs.end(), [](const StoneDisc& a, const StoneDisc& b) {
+            return std::floor(a.Y / 2) != std::floor(b.Y / 2) ? a.Y < b.Y : a.X < b.X;
+        });
+    return discs;
+}
+
+void BM_KeepNonOverlappingStones(benchmark::State& state) {
+    const std::vector<StoneDisc> discs = ScatteredDiscs(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) benchmark::DoNotOptimize(KeepNonOverlappingStones(discs, -0.05));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_KeepNonOverlappingStones)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_KeepNonOverlappingStones)
+    ->Name("BM_KeepNonOverlappingStonesInRows")
+    ->ArgsProduct({{10000, 100000, 1000000}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The scan of all pairs in order that the grid replaces, for comparison.
 void BM_PairwiseScanForComparison(benchmark::State& state) {

@@ -137,7 +137,9 @@ TEST(FirstView, FitsThePageOfTheDrawingOnceTheWindowHasItsSize) {
     EXPECT_EQ(picture.pixel(page.center().toPoint()), qRgb(255, 0, 0));
     // Beyond the page's own corner, no page is drawn.
     const QPoint beyond = (page.topRight() + QPointF(5, -5)).toPoint();
-    if (canvas.rect().contains(beyond)) EXPECT_NE(picture.pixel(beyond), qRgb(255, 255, 255));
+    if (canvas.rect().contains(beyond)) {
+        EXPECT_NE(picture.pixel(beyond), qRgb(255, 255, 255));
+    }
     // On a screen of twice the pixels the picture is drawn at that size.
     EXPECT_EQ(canvas.Render(QSize(100, 50), 2.0).size(), QSize(200, 100));
 }

@@ -61,7 +61,9 @@ TEST(StoneGroups, OneGroupPerIDAscendingWithCountsAndCatalogPrices) {
         for (std::size_t i = 1; i < stones.size(); ++i) {
             EXPECT_LE(stones[i - 1].StoneID, stones[i].StoneID);
             // Equal IDs keep their order.
-            if (stones[i - 1].StoneID == stones[i].StoneID) EXPECT_LT(stones[i - 1].X, stones[i].X);
+            if (stones[i - 1].StoneID == stones[i].StoneID) {
+                EXPECT_LT(stones[i - 1].X, stones[i].X);
+            }
         }
     }
 }

@@ -1,0 +1,104 @@
+// The shortcuts that stand in for plain loops must decide exactly as the loops
+// do: segment samples in integers, segment walks stepped, and the best-pair
+// table against a scan over every pair in order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "TracerFixture.h"
+#include "centerline/BestPairTable.h"
+
+namespace glimra::centerline::test {
+namespace {
+
+Cell PlainSample(const Cell& a, const Cell& b, int i, int steps) {
+    const double fr = a.row + static_cast<double>(b.row - a.row) * i / steps;
+    const double fc = a.col + static_cast<double>(b.col - a.col) * i / steps;
+    return Cell{static_cast<int>(std::trunc(fr)), static_cast<int>(std::trunc(fc))};
+}
+
+TEST(ExactShortcuts, SegmentSamplesAndWalksMatchTheFloatingFormula) {
+    std::mt19937 random(3);
+    // A raster of scattered holes, so that walks end at many places.
+    CenterLineTracer t = TracerOnGrid(64);
+    FillRaster(t, 0, 0, 63, 63);
+    for (int k = 0; k < 60; ++k) t.GridRaster[random() % t.GridRaster.size()] = 0;
+    for (int span : {3, 70, 700}) {
+        std::uniform_int_distribution<int> c(-span, span);
+        for (int k = 0; k < 4000; ++k) {
+            // Negative cells too: truncation rounds those towards zero.
+            const Cell a{c(random), c(random)}, b{c(random), c(random)};
+            const int steps = CenterLineTracer::ChebyshevSteps(a, b);
+            for (int i = 0; i <= steps; ++i)
+                ASSERT_EQ(CenterLineTracer::SegmentSample(a, b, i, steps), PlainSample(a, b, i, steps))
+                    << a.row << "," << a.col << " " << b.row << "," << b.col << " " << i;
+            bool inside = true;
+            for (int i = 1; i < steps && inside; ++i) {
+                const Cell s = PlainSample(a, b, i, steps);
+                inside = t.RasterAt(s.row, s.col) != 0;
+            }
+            ASSERT_EQ(t.IsSegmentInside(a, b), inside) << a.row << "," << a.col << " " << b.row << "," << b.col;
+        }
+    }
+}
+
+// The plain pick: every pair in (i, j) order.
+struct PlainPick {
+    int i = -1, j = -1;
+};
+using Measures = BestPairTable<int>::Measures;
+PlainPick PlainBest(const std::map<std::pair<int, int>, Measures>& pairs) {
+    PlainPick pick;
+    double limitA = 0, limitB = 0;
+    for (const auto& [key, m] : pairs) {
+        if (!m.takesPart) continue;
+        if (pick.i == -1 || (m.testA < limitA && m.testB < limitB)) {
+            pick = {key.first, key.second};
+            limitA = m.pickA;
+            limitB = m.pickB;
+        }
+    }
+    return pick;
+}
+
+TEST(ExactShortcuts, BestPairTablePicksAsTheScanOverAllPairs) {
+    std::mt19937 random(17);
+    for (int pieces : {1, 2, 5, 40, 300}) {
+        BestPairTable<int> table(pieces);
+        std::map<std::pair<int, int>, Measures> plain;
+        std::uniform_int_distribution<int> piece(0, pieces - 1);
+        // Few distinct values, so that ties and equal limits are common.
+        std::uniform_int_distribution<int> value(0, 6);
+        for (int step = 0; step < 3000; ++step) {
+            int i = piece(random), j = piece(random);
+            if (i == j) continue;
+            if (i > j) std::swap(i, j);
+            if (random() % 3 == 0) {
+                table.Erase(i, j);
+                plain.erase({i, j});
+            } else {
+                // Pick measures below, equal to or above the test ones.
+                const Measures m{random() % 5 != 0, double(value(random)), double(value(random)),
+                                 double(value(random)), double(value(random))};
+                table.Assign(i, j, m, step);
+                plain[{i, j}] = m;
+                ASSERT_NE(table.Find(i, j), nullptr);
+                EXPECT_EQ(table.Find(i, j)->payload, step);
+            }
+            const PlainPick expected = PlainBest(plain);
+            int bestI = -1;
+            const BestPairTable<int>::Entry* best = nullptr;
+            const bool found = table.FindBest(bestI, best);
+            ASSERT_EQ(found, expected.i != -1) << pieces << " step " << step;
+            if (found) {
+                ASSERT_EQ(bestI, expected.i) << pieces << " step " << step;
+                ASSERT_EQ(best->j, expected.j) << pieces << " step " << step;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace glimra::centerline::test
