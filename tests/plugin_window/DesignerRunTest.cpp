@@ -3,6 +3,7 @@
 // is checked in the drawing and undone; the drawing is saved and opened again.
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -142,7 +143,7 @@ TEST_F(DesignerRunTest, EveryPageAndMenuOnARealDrawing) {
         SelectShape(L"Heart");
         ChooseStoneRows({0});
         Press("FL8F_StartWizardButton");
-        QWidget* wizard = ShownWindow("QX3BitmapFillFm");
+        QPointer<QWidget> wizard = ShownWindow("QX3BitmapFillFm");  // freed once it closes
         ASSERT_NE(wizard, nullptr) << "no wizard";
         wizard->findChild<QLineEdit*>("FL8F_DX")->setProperty("Value", 3.0);
         QTest::mouseClick(wizard->findChild<QPushButton*>("FL8F_StonesPreview"), Qt::LeftButton);
@@ -150,7 +151,7 @@ TEST_F(DesignerRunTest, EveryPageAndMenuOnARealDrawing) {
             (std::filesystem::path(GLIMRA_ARTIFACT_DIR) / "plugin_window" / "bitmap_wizard.png").string()));
         QTest::mouseClick(wizard->findChild<QPushButton*>("FL8F_StonesCreate"), Qt::LeftButton);
         QApplication::processEvents();
-        EXPECT_FALSE(wizard->isVisible());
+        EXPECT_TRUE(!wizard || !wizard->isVisible());
     }, [&] { EXPECT_GT(Stones(), sampleStones + 5); ExpectNoBox(); });
 
     // Edit page.
