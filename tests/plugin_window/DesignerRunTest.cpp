@@ -86,7 +86,7 @@ protected:
         run();
         check();
         SaveScreenshot("run_" + name);
-        // Undo steps the command left (some commands leave more than one).
+        // Undo steps since the start: selection changes are steps of their own.
         const std::size_t steps = Doc()->HistoryCount() - history;
         EXPECT_GE(steps, static_cast<std::size_t>(commands));
         for (std::size_t i = 0; i < steps; ++i) window.Undo();
