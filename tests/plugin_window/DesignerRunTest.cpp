@@ -206,6 +206,35 @@ TEST_F(DesignerRunTest, EveryPageAndMenuOnARealDrawing) {
         EXPECT_EQ(Doc()->Selection().size(), sampleStones);
         SaveScreenshot("run_select_all_stones");
     }
+    // The ring holds nine stones of each of four sizes, all of one colour; the
+    // searches take one selected stone as their sample.
+    const std::pair<const char*, std::size_t> searches[] = {
+        {"SRF_SelectBySize", sampleStones / 4}, {"SRF_SelectByColor", sampleStones}, {"SRF_SelectSameStones", sampleStones / 4}};
+    for (const auto& [button, found] : searches) {
+        boxes.texts.clear();
+        SelectStones();
+        Doc()->SetSelection({Doc()->Selection().front()});
+        ChooseStoneRows({0});
+        Press(button);
+        EXPECT_EQ(Doc()->Selection().size(), found) << button;
+        ExpectNoBox();
+    }
+    Step("convert_and_back", [&] {
+        SelectStones();
+        Press("EDF_ConvertToCircles");  // the circles stay selected
+        ChooseStoneRows({0});
+        Press("EDF_ConvertToStones");
+    }, [&] { EXPECT_EQ(Stones(), sampleStones); ExpectNoBox(); }, 2);
+    Step("change_size", [&] {
+        SelectStones();
+        ChooseStoneRows({1});
+        Press("SRF_ChangeSize");
+    }, [&] { ExpectChanged(); EXPECT_EQ(Stones(), sampleStones); ExpectNoBox(); });
+    Step("resize_design", [&] {
+        SelectStones();
+        ChooseStoneRows({0});
+        Press("QuickResizeDesign");
+    }, [&] { ExpectChanged(); ExpectNoBox(); });
     Step("change_color", [&] {
         SelectStones();
         ChooseStoneRows({0});
