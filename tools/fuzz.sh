@@ -4,7 +4,7 @@
 #   build                  configure and build the whole tree with clang, fuzz targets included
 #   replay                 run every input of the regression corpora once (tests/fuzz/regressions/<target>)
 #   run <seconds> [target...]  fuzz each target (all by default) in parallel for that long
-#   ci                     build, replay, then run every target for 25 seconds
+#   ci                     build, replay, then run every target for 25 seconds from a fixed seed
 # FUZZ_FLAGS adds libFuzzer flags to a run (e.g. "-fork=2 -ignore_crashes=1" to go on past a finding).
 # Findings land in build/fuzz/findings/<target>/; the inputs a run adds, in build/fuzz/corpus/<target>/.
 set -euo pipefail
@@ -76,6 +76,7 @@ case "${1:-}" in
   build) build ;;
   replay) replay ;;
   run) shift; run "$@" ;;
-  ci) build; status=0; replay || status=1; run 25 || status=1; exit $status ;;
+  # A fixed seed in CI: the same submission fuzzes the same way on every run.
+  ci) build; status=0; replay || status=1; FUZZ_FLAGS="${FUZZ_FLAGS:--seed=1}" run 25 || status=1; exit $status ;;
   *) sed -n '2,9p' "$0"; exit 2 ;;
 esac
