@@ -50,9 +50,9 @@ void BuildMainWindow() {
 
 TQX3MainFm* MainWindow() { return QX3MainFm.data(); }
 
-void FreeMainWindow() {
+void FreeMainWindow(PreviewOnFree preview) {
     try {
-        ReleasePreview();
+        if (preview == PreviewOnFree::Release) ReleasePreview();
         fills::ReleaseBitmapFillWizard();
         delete QX3MainFm.data();
     } catch (...) {
@@ -68,7 +68,9 @@ void StartPlugin() {
             platform::StandardMessage(CatalogMissingText, platform::MessageIcon::Error);
             return;
         }
-        FreeMainWindow();
+        // The preview window has no owner: it outlives the main window it
+        // was opened from, until the next preview replaces it.
+        FreeMainWindow(PreviewOnFree::Keep);
         try {
             BuildMainWindow();
         } catch (...) {

@@ -16,7 +16,10 @@ void StartPlugin();
 // The main window of the last successful start, or null.
 TQX3MainFm* MainWindow();
 
-// Frees the main window (tests; the library's unload leaves it alone).
-void FreeMainWindow();
+// Frees the main window and the bitmap wizard that works for it, and the
+// preview window unless kept (a new start keeps it); the library's unload
+// leaves them alone.
+enum class PreviewOnFree { Release, Keep };
+void FreeMainWindow(PreviewOnFree preview = PreviewOnFree::Release);
 
 }  // namespace glimra::shell

@@ -12,6 +12,8 @@
 #include "controls/VortaSpinEdit.h"
 #include "platform/IniFile.h"
 #include "platform/ui/FormSettings.h"
+#include "shapes/StoneFilter.h"
+#include "shell/PreviewWindow.h"
 
 namespace glimra::test {
 namespace {
@@ -86,6 +88,19 @@ TEST_F(StartupTest, ANewStartReplacesTheWindowWithTheValuesLastSaved) {
     Ui().ACF_dx->SetValue(7.0);
     Start();
     EXPECT_DOUBLE_EQ(Ui().ACF_dx->Value(), 2.5);
+}
+
+TEST_F(StartupTest, ANewStartKeepsAnOpenPreviewWindow) {
+    Start();
+    shapes::ResultMode = 1;
+    shell::ShowPreview();
+    const QPointer<shell::TQX3PreviewFm> preview = shell::QX3PreviewFm;
+    ASSERT_FALSE(preview.isNull());
+    ASSERT_TRUE(preview->isVisible());
+    Start();
+    EXPECT_FALSE(preview.isNull());
+    EXPECT_TRUE(preview->isVisible());
+    shell::ReleasePreview();
 }
 
 TEST_F(StartupTest, StoredArrangementPositionAndBadIndexes) {
