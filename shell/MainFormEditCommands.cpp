@@ -163,8 +163,10 @@ void TQX3MainFm::BindEditCommands() {
     const std::pair<QAction*, QAbstractButton*> applyItems[] = {{ui->FStonesPU_ApplyToSelected, ui->SRF_Replace},
                                                                 {ui->FStonesPU_ApplyOnlyColor, ui->SRF_ChangeColor},
                                                                 {ui->FStonesPU_ApplyOnlySize, ui->SRF_ChangeSize}};
-    for (const auto& [item, button] : applyItems)
-        OnTrigger(item, this, [this, button] { SRF_ReplaceClick(platform::ControlTag(button)); });
+    for (const auto& apply : applyItems) {
+        QAbstractButton* button = apply.second;
+        OnTrigger(apply.first, this, [this, button] { SRF_ReplaceClick(platform::ControlTag(button)); });
+    }
     for (QAbstractButton* button : {ui->SRF_SelectUnderOutline, ui->SRF_SelectUnderShape, ui->SRF_SelectBetweenStones})
         tagged(button, &TQX3MainFm::SRF_SelectUnderClick);
 
