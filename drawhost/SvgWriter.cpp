@@ -4,6 +4,8 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -483,11 +485,39 @@ std::string WriteSvgText(const Document& document) {
     return std::move(out.text);
 }
 
+// The file is written beside its target and put in its place only once it
+// is complete: a save that fails half-way (a full disk) leaves the
+// designer's file as it was.
 void WriteSvgFile(const Document& document, const std::string& fileName) {
-    pugi::xml_document xml;
-    Build(document, xml);
-    if (!xml.save_file(fileName.c_str(), "  ", SaveFormat(document)))
-        throw HostError("Cannot write " + fileName);
+    const std::string text = WriteSvgText(document);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // A link stays a link: the file it points to is the one replaced.
+    fs::path target(fileName);
+    if (fs::is_symlink(target, error)) {
+        target = fs::weakly_canonical(target, error);
+        if (error) throw HostError("Cannot write " + fileName + ": " + error.message());
+    }
+    fs::path partial = target;
+    partial += ".saving";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            fs::remove(partial, error);
+            throw HostError("Cannot write " + fileName);
+        }
+    }
+    // A file replaced keeps who may read it.
+    if (const fs::file_status status = fs::status(target, error); fs::exists(status))
+        fs::permissions(partial, status.permissions(), error);
+    fs::rename(partial, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw HostError("Cannot write " + fileName + ": " + error.message());
+    }
 }
 
 }  // namespace glimra::drawhost
