@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include "drawhost/Application.h"
+#include "drawhost/Document.h"
+#include "drawhost/DrawingTransfer.h"
 #include "drawhost/SvgReader.h"
 #include "drawhost/SvgWriter.h"
 #include "hostapi/HostApi.h"
@@ -148,6 +150,38 @@ TEST(SvgKeep, MovedShapesKeepTheirClipPathAndTransform) {
     ReadSvgText(Saved(*document), *reopened);
     EXPECT_NEAR(Named(*reopened, L"turned")->BoundsLeftGet(), 6, 1e-9);
     EXPECT_NEAR(Named(*reopened, L"plain")->BoundsLeftGet(), 1, 1e-9);
+}
+
+// A redo puts back the drawing read from its own saved text: it must keep
+// the file's definitions, classes and other programs' attributes, and its
+// undo must give back the drawing and the file before it.
+TEST(SvgKeep, ADrawingPutBackFromItsSavedTextKeepsWhatTheFileHeld) {
+    auto app = Application::Create();
+    auto document = app->NewDocument();
+    ReadSvgText(kDrawing, *document);
+    const std::string untouched = Saved(*document);
+    document->UndoGroupOpen(L"Stone");
+    document->ActiveLayer()->NewCircleShape(50, 50, 1, 0, 0, 360, 0)->LabelSet(L"stone");
+    document->UndoGroupClose();
+    const std::string withStone = Saved(*document);
+
+    document->StepsBack(1);
+    auto scratch = app->NewDocument();
+    ReadSvgText(withStone, *scratch);
+    document->UndoGroupOpen(L"Redo");
+    ReplaceDrawing(*document, *scratch);
+    document->UndoGroupClose();
+    EXPECT_EQ(Saved(*document), withStone);
+    ASSERT_TRUE(Named(*document, L"stone"));
+
+    // Changed after the redo, a shape is written in its place and keeps its gradient.
+    Named(*document, L"move")->MoveBy(1, 0);
+    const std::string moved = Saved(*document);
+    for (const char* kept : {"<linearGradient id=\"shade\">", "fill:url(#shade)", "foo:tag=\"m\"", "class=\"warm\""})
+        EXPECT_NE(moved.find(kept), std::string::npos) << kept;
+
+    document->StepsBack(2);
+    EXPECT_EQ(Saved(*document), untouched);
 }
 
 }  // namespace
