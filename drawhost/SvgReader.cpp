@@ -1,6 +1,8 @@
 #include "drawhost/SvgReader.h"
 
+#include <2geom/elliptical-arc.h>
 #include <2geom/exception.h>
+#include <2geom/path.h>
 #include <2geom/svg-path-parser.h>
 #include <2geom/transforms.h>
 #include <pugixml.hpp>
@@ -642,6 +644,7 @@ private:
             if (!(w > 0) || !(h > 0)) return true;
             outline = RectangleOutline(x, y, x + w, y + h);
             kind = ShapeRectangle;
+            RoundCorners(node, inherited, x, y, w, h, outline);
         } else if (name == "circle" || name == "ellipse") {
             double rx = name == "circle" ? Length(node, "r", inherited, Axis::Diagonal) : Length(node, "rx", inherited, Axis::X);
             double ry = name == "circle" ? rx : Length(node, "ry", inherited, Axis::Y);
@@ -663,6 +666,40 @@ private:
             return false;  // not drawn by this host
         }
         return true;
+    }
+
+    // Rounded corners of a rectangle: rx and ry, one standing for the
+    // other when it is missing, each at most half the side.
+    void RoundCorners(const pugi::xml_node& node, const Inherited& inherited, double x, double y, double w, double h,
+                      CurveData& outline) const {
+        auto radius = [&](const char* name, Axis axis) {
+            const pugi::xml_attribute attribute = node.attribute(name);
+            if (!attribute || std::strcmp(attribute.value(), "auto") == 0) return -1.0;
+            return std::max(0.0, Length(node, name, inherited, axis));
+        };
+        double rx = radius("rx", Axis::X), ry = radius("ry", Axis::Y);
+        if (rx < 0) rx = ry;
+        if (ry < 0) ry = rx;
+        rx = std::min(rx, w / 2);
+        ry = std::min(ry, h / 2);
+        if (!(rx > 0) || !(ry > 0)) return;
+        Geom::Path path(Geom::Point(x + rx, y));
+        auto side = [&](double px, double py) {
+            if (path.finalPoint() != Geom::Point(px, py)) path.appendNew<Geom::LineSegment>(Geom::Point(px, py));
+        };
+        auto corner = [&](double px, double py) {
+            path.appendNew<Geom::EllipticalArc>(rx, ry, 0.0, false, true, Geom::Point(px, py));
+        };
+        side(x + w - rx, y);
+        corner(x + w, y + ry);
+        side(x + w, y + h - ry);
+        corner(x + w - rx, y + h);
+        side(x + rx, y + h);
+        corner(x, y + h - ry);
+        side(x, y + ry);
+        corner(x + rx, y);
+        path.close(true);
+        outline = FromPathVector(Geom::PathVector(path));
     }
 
     // The area a clip-path reference leaves visible, in document
@@ -811,7 +848,7 @@ private:
         // middle or end starts before its position by that much of its width
         // (half an em per character, as its box).
         for (SvgTextLine& line : lines)
-            line.x -= inherited.anchor * 0.55 * sizeUser * static_cast<double>(svg::FromUtf8(line.text).size());
+            line.x -= inherited.anchor * svg::EstimatedLineWidthEms(svg::FromUtf8(line.text).size()) * sizeUser;
 
         auto content = std::make_shared<TextContent>();
         for (const SvgTextLine& line : lines) {
@@ -839,7 +876,7 @@ private:
             // A box for each line: about half an em per character.
             Box box;
             for (const TextLine& line : TextLines(*content)) {
-                const double width = 0.55 * sizeMm * static_cast<double>(line.text.size());
+                const double width = svg::EstimatedLineWidthEms(line.text.size()) * sizeMm;
                 box.Add(Box{line.start.x, line.start.y - 0.2 * sizeMm, line.start.x + width, line.start.y + 0.8 * sizeMm});
             }
             outline = RectangleOutline(box.left, box.bottom, box.right, box.top);
