@@ -122,6 +122,13 @@ std::optional<std::int32_t> ScaleToThousandths(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
+bool IsStorablePrice(double price) { return price >= 0 && ScaleToThousandths(price).has_value(); }
+
+bool IsStorableDiameter(double diameter) {
+    const auto stored = ScaleToThousandths(diameter);
+    return stored && *stored > 0;
+}
+
 ByteBuffer WriteSeriesFile(int maxID, int count, std::span<const TOneSeries> records) {
     ByteWriter out;
     out.U8(SeriesFileVersion);

@@ -25,6 +25,11 @@ inline constexpr std::uint8_t StonesFileVersion = 2;
 // value * 1000 rounded half to even, when it fits an int32.
 std::optional<std::int32_t> ScaleToThousandths(double value);
 
+// Values read from outside that the files can hold: a price not below 0, a
+// diameter that stays above 0 once stored.
+bool IsStorablePrice(double price);
+bool IsStorableDiameter(double diameter);
+
 // The header's largest ID is absent when the file ends before it.
 struct SeriesFileContent {
     std::optional<int> MaxID;

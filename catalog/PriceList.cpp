@@ -1,6 +1,6 @@
 #include "catalog/PriceList.h"
 
-#include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -39,15 +39,23 @@ std::optional<std::string_view> PriceField(std::string_view rest) {
     return rest.substr(0, rest.find(';'));
 }
 
+// The ID column is decimal: blanks, a sign, digits; "$1F" names no stone.
+int DecimalID(std::string_view text) {
+    std::string_view digits = text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    return platform::StrToIntDef(text, -1);
+}
+
 bool TakeLine(TGlimraLib& lib, std::string_view line, char decimalSeparator) {
     const std::size_t firstSeparator = line.find(';');
     if (firstSeparator == std::string_view::npos || firstSeparator == 0) return false;
-    const int id = platform::StrToIntDef(line.substr(0, firstSeparator), -1);
+    const int id = DecimalID(line.substr(0, firstSeparator));
     if (id < 1 || !lib.IsStoneExistsByStoneID(id)) return false;
     const auto priceText = PriceField(line.substr(firstSeparator + 1));
     if (!priceText) return false;
     const auto price = platform::TextToFloat(*priceText, decimalSeparator);
-    if (!price || !std::isfinite(*price) || *price < 0 || !ScaleToThousandths(*price)) return false;
+    if (!price || !IsStorablePrice(*price)) return false;
     TOneStone stone = lib.GetStonebyID(id);
     stone.Price = *price;
     lib.SetStonebyID(id, stone);
@@ -104,15 +112,23 @@ std::optional<PriceListResult> ImportPricesCsv(TGlimraLib& lib, const std::files
                                                char decimalSeparator) {
     std::error_code error;
     if (!fs::exists(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !fs::is_regular_file(file, error)) {
+    // Only a plain file is opened: a pipe or device would block the editor.
+    std::optional<std::string> text;
+    if (fs::is_regular_file(file, error)) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) text.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) text.reset();
+    }
+    if (!text) {
         platform::GlimraMessage(ErrorMessage, platform::MessageIcon::Error);
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const PriceListResult result = ApplyPriceList(lib, text, decimalSeparator);
+    const PriceListResult result = ApplyPriceList(lib, *text, decimalSeparator);
     lib.SaveToFile();
-    if (result.Skipped > 0)
+    if (result.Skipped == 1)
+        platform::GlimraMessage("1 line of the price list could not be read and was skipped.",
+                                platform::MessageIcon::Information);
+    else if (result.Skipped > 1)
         platform::GlimraMessage(std::to_string(result.Skipped) +
                                     " lines of the price list could not be read and were skipped.",
                                 platform::MessageIcon::Information);

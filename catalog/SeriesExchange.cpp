@@ -1,6 +1,5 @@
 #include "catalog/SeriesExchange.h"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -39,9 +38,6 @@ fs::path ImageFilePath(const std::string& jpgName) {
     return platform::MapPath(std::string(ImageFolder) + platform::AnsiToUtf8(jpgName));
 }
 
-bool IsStorableDiameter(double d) { return std::isfinite(d) && d > 0 && ScaleToThousandths(d).has_value(); }
-bool IsStorablePrice(double p) { return std::isfinite(p) && p >= 0 && ScaleToThousandths(p).has_value(); }
-
 bool HoldsOnlyStorableValues(const SeriesExchangeContent& content) {
     for (const TOneSize& size : content.Sizes)
         if (!IsStorableDiameter(size.D)) return false;
@@ -67,11 +63,16 @@ void StoreCarriedImage(const ExchangeColor& entry) {
     {
         std::ofstream out(staged, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(entry.Image->data()), static_cast<std::streamsize>(entry.Image->size()));
+        out.close();
         if (!out) return;
     }
     fs::create_directories(target.parent_path(), error);
     if (error) return;
-    if (!fs::copy_file(staged, target, fs::copy_options::none, error) && error) fs::remove(target, error);
+    // A file that appeared meanwhile is someone else's; only a partial copy
+    // of our own goes.
+    if (!fs::copy_file(staged, target, fs::copy_options::none, error) && error &&
+        error != std::errc::file_exists)
+        fs::remove(target, error);
 }
 
 // A size or colour of the file takes its new ID and the new series;

@@ -15,6 +15,8 @@ namespace glimra::fills {
 
 namespace {
 
+// The host is handed the name as the export has always spelled it.
+constexpr const char* ExportFileName = "c:\\Vorta\\temp\\temp.bmp";
 constexpr int BitmapExportFilter = 769;
 constexpr int ExportRangeSelection = 2;
 constexpr int ExportImageRgb = 4;
@@ -60,7 +62,7 @@ bool ExportSelectionBitmap(double WidthMM, double HeightMM) {
         hostapi::IVGDocumentPtr document = app->CurrentDocumentGet();
         if (!document) return false;
         hostapi::HostExportJobPtr job = document->BitmapFileExport(
-            QString::fromUtf8(SelectionBitmapFileName).toStdWString(), BitmapExportFilter, ExportRangeSelection,
+            QString::fromUtf8(ExportFileName).toStdWString(), BitmapExportFilter, ExportRangeSelection,
             ExportImageRgb, size.Width, size.Height, ExportResolution, ExportResolution, ExportAntiAliasing,
             hostapi::HostFalse, hostapi::HostFalse, hostapi::HostTrue, hostapi::HostFalse, 0, settings, nullptr);
         if (job) job->Complete();

@@ -215,13 +215,7 @@ void TQX3PreviewFm::RemoveEffect(bool fill) {
             }
         }
     }
-    // The rows stay selected, so the designer sees what is left of them.
-    RebuildPreview(false, false);
-    {
-        const QSignalBlocker quiet(ui->PListView);
-        for (const int i : rows) ui->PListView->item(i)->setSelected(true);
-    }
-    PListViewClick();
+    Refresh(false);
 }
 
 void TQX3PreviewFm::Outline1Click() { RemoveEffect(false); }
@@ -286,8 +280,15 @@ void ShowPreview() {
     OpenOrRefresh(shapes::ResultMode != shapes::ResultUpdatePreview);
 }
 
-// A command that created nothing must not keep the designer from the list.
-void OpenPreviewWindow() { OpenOrRefresh(false); }
+// As ShowPreview, but a command that created nothing must not keep the
+// designer from a closed window's list.
+void OpenPreviewWindow() {
+    if (shapes::ResultMode == shapes::ResultNothing && !PreviewOpen) {
+        OpenOrRefresh(true);
+        return;
+    }
+    ShowPreview();
+}
 
 void ClosePreview() {
     if (QX3PreviewFm && QX3PreviewFm->isVisible()) QX3PreviewFm->close();

@@ -11,8 +11,8 @@
 //                    nothing (3), or opens the window, or refreshes the open
 //                    one (an update, 2, keeps zoom and pan; an addition refits).
 //   OpenPreviewWindow() the "Show preview window" button (when the list holds
-//                    shapes): opens the window whatever the last command
-//                    produced; an open one is refreshed and keeps zoom and pan.
+//                    shapes): as ShowPreview, but a closed window opens also
+//                    after a command that created nothing (3).
 //   ClosePreview()   hides the window when it is shown (it keeps its list).
 //   ReleasePreview() frees the window and clears its flags: when the main
 //                    window is replaced or the library unloads.

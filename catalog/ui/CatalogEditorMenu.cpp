@@ -16,9 +16,12 @@ namespace glimra::catalog {
 namespace {
 
 // The name with extension appended unless it already ends with it (in any case).
+// The extension runs from the file name's last dot, also for a name that
+// starts with one (".qxc" has the extension ".qxc").
 std::filesystem::path WithExtension(std::string name, const std::string& extension) {
-    const std::filesystem::path path(name);
-    std::string current = path.extension().string();
+    const std::string fileName = std::filesystem::path(name).filename().string();
+    const std::size_t dot = fileName.rfind('.');
+    std::string current = dot == std::string::npos ? std::string() : fileName.substr(dot);
     std::transform(current.begin(), current.end(), current.begin(), [](unsigned char c) { return std::toupper(c); });
     std::string wanted = extension;
     std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::toupper(c); });

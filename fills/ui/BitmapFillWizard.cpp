@@ -80,7 +80,7 @@ QIcon UpdatePicture() {
 }  // namespace
 
 controls::TVortaConvertType BitmapWizardUnits(int UnitsIndex) {
-    return UnitsIndex == 1 ? controls::ctInch : controls::ctMM;
+    return UnitsIndex == 0 ? controls::ctMM : controls::ctInch;
 }
 
 int HexTextColor(const QString& Text) {

@@ -9,8 +9,8 @@
 // For the main window (the Fill page's "Start wizard" button):
 //   ShowBitmapFillWizard({UnitsIndex, CollectStoneFilter, ShowPreview})
 //     UnitsIndex          the main window's units box mapped to the wizard's
-//                         lengths: 0 millimetres, 1 inches (any other value
-//                         millimetres; metres are never used here).
+//                         lengths as the main window maps it: 0 millimetres,
+//                         any other value inches (metres are never used here).
 //     CollectStoneFilter  rebuilds shapes::StoneFilter from the stones chosen
 //                         in the catalog lists (the main window's own
 //                         CollectStoneFilter). The wizard calls it before every

@@ -66,6 +66,14 @@ TEST(BitmapGrid, RowsAtEveryAngleAreSquareLatticesCoveringTheBox) {
                 ASSERT_TRUE(nextRow);
                 ASSERT_FALSE(Has(points, p.X + pitch / 2 * ux, p.Y + pitch / 2 * uy));
             }
+            // Every row holds the foot of the perpendicular from the origin
+            // (odd rows half a pitch beside it when shifted): the columns
+            // stand square to the rows through the origin, flat or steep.
+            for (int m = -3; m <= 3; ++m) {
+                const double fx = m * rows * nx, fy = m * rows * ny;
+                const double s = shifted && m % 2 != 0 ? pitch / 2 : 0.0;
+                ASSERT_TRUE(Has(points, fx + s * ux, fy + s * uy) || Has(points, fx - s * ux, fy - s * uy)) << m;
+            }
             // As many stones as cells, and no gaps: every point of the inner
             // box lies within half a cell of a centre.
             const double expected = (inner.Right - inner.Left) * (inner.Top - inner.Bottom) / (pitch * rows);

@@ -53,6 +53,18 @@ TEST(BitmapGridFill, SizeMethodMapsBrightToSmallAndDarkToLarge) {
     EXPECT_EQ(inverted.at(2), std::set<int>{11});
 }
 
+TEST(BitmapGridFill, ASampleExactlyHalfwayBetweenTwoSizesRoundsToTheEvenIndex) {
+    shapes::TGlimraShapesNew list = ListOf({Rectangle(0, 0, 30, 10)});
+    const fills::BitmapPixels picture = Bands(Packed(200, 200, 200), Packed(150, 150, 150), Packed(100, 100, 100));
+    BitmapGridRequest request;
+    request.DX = 1.5;  // centres stay clear of the band borders
+    fills::BitmapGridFill(list, &picture, Chosen({{31, 1.0}, {32, 2.0}}), request);
+    const auto ids = IDsByBand(FillStones(list));
+    EXPECT_EQ(ids.at(0), std::set<int>{31});
+    EXPECT_EQ(ids.at(1), std::set<int>{31});  // index 0.5 goes to 0
+    EXPECT_EQ(ids.at(2), std::set<int>{32});
+}
+
 TEST(BitmapGridFill, OneBrightnessEverywhereGivesTheSmallestOrWithInversionTheLargest) {
     const fills::BitmapPixels grey = Plain(30, 10, Grey);
     for (const fills::BitmapPixels* picture : {static_cast<const fills::BitmapPixels*>(nullptr), &grey})
@@ -146,8 +158,17 @@ TEST(BitmapGridFill, StoneAngleFollowsTheRotationSetting) {
         BitmapGridRequest request;
         request.Angle = 20;
         fills::BitmapGridFill(list, nullptr, filter, request);
+        const std::vector<shapes::TOneStone> stones = FillStones(list);
         std::set<double> angles;
-        for (const shapes::TOneStone& stone : FillStones(list)) angles.insert(stone.Angle);
+        for (const shapes::TOneStone& stone : stones) angles.insert(stone.Angle);
+        // One draw of 0 .. 3599 per stone, in placing order, whatever the setting.
+        const int next = shapes::SharedRandomBelow(1 << 30);
+        shapes::SeedSharedRandom(5);
+        for (const shapes::TOneStone& stone : stones) {
+            const int draw = shapes::SharedRandomBelow(3600);
+            if (c.rotate == 3) ASSERT_EQ(stone.Angle, draw / 10.0);
+        }
+        EXPECT_EQ(shapes::SharedRandomBelow(1 << 30), next) << int(c.rotate);
         if (c.expected >= 0) {
             EXPECT_EQ(angles, std::set<double>{c.expected}) << int(c.rotate);
         } else {

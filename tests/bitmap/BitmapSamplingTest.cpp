@@ -37,6 +37,11 @@ TEST(BitmapSampling, PixelUnderThePointWithYUpAndRowsDown) {
     const BitmapSampler striped{&stripes, {0.0, 10.0, 1.0, 0.0}};
     EXPECT_EQ(striped.AverageBitmapColor(0.5, 0.05, 0.0, false), static_cast<int>(Green));
     EXPECT_EQ(striped.AverageBitmapColor(0.5, 1.05, 0.0, false), static_cast<int>(Red));
+    // A selection narrower than a millimetre: its 5 pixels still span its whole width.
+    const fills::BitmapPixels narrow = Picture(5, 1, [](int column, int) { return column < 3 ? Red : Green; });
+    const BitmapSampler thin{&narrow, {0.0, 1.0, 0.5, 0.0}};
+    EXPECT_EQ(thin.AverageBitmapColor(0.05, 0.5, 0.0, false), static_cast<int>(Red));
+    EXPECT_EQ(thin.AverageBitmapColor(0.45, 0.5, 0.0, false), static_cast<int>(Green));
 }
 
 TEST(BitmapSampling, WindowAveragesAQuarterOfTheDiameterEachSide) {

@@ -298,11 +298,12 @@ TEST_F(WizardTest, AFailedExportOpensTheWizardWithoutAPictureAndSaysSo) {
 }
 
 TEST_F(WizardTest, LengthsFollowTheMainWindowsUnitAsMillimetresOrInches) {
+    // As the main window itself shows lengths: item 0 millimetres, anything else inches.
     struct Case {
         int units;
         controls::TVortaConvertType expected;
     };
-    for (const Case& c : {Case{0, controls::ctMM}, Case{1, controls::ctInch}, Case{2, controls::ctMM}, Case{-1, controls::ctMM}}) {
+    for (const Case& c : {Case{0, controls::ctMM}, Case{1, controls::ctInch}, Case{2, controls::ctInch}, Case{-1, controls::ctInch}}) {
         EXPECT_EQ(fills::BitmapWizardUnits(c.units), c.expected);
         TQX3BitmapFillFm* window = Open(c.units);
         ASSERT_NE(window, nullptr);
@@ -330,9 +331,14 @@ TEST_F(WizardTest, TransparentColourControlsPickingAndTheColourText) {
     auto* use = Control<QCheckBox>(window, "UseTransparentColor");
     const char* const followers[] = {"PickTransparentColorButton", "AccuracyLabel", "TransparentColorImage",
                                      "AccuracyTrackBar"};
-    for (const char* name : followers) EXPECT_FALSE(Enabled(window, name));
+    // At first the swatch shows its colour; the button, the track bar and the label wait for the check box.
+    for (const char* name : followers)
+        EXPECT_EQ(Enabled(window, name), std::string_view(name) == "TransparentColorImage") << name;
     use->setChecked(true);
     for (const char* name : followers) EXPECT_TRUE(Enabled(window, name));
+    use->setChecked(false);
+    for (const char* name : followers) EXPECT_FALSE(Enabled(window, name)) << name;
+    use->setChecked(true);
     EXPECT_EQ(Control<QSlider>(window, "AccuracyTrackBar")->value(), 10);
     // The swatch shows the text's colour: 0000FF is red.
     auto* hex = Control<QLineEdit>(window, "EColorHex");

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "CatalogFilesFixture.h"
 #include "catalog/PriceList.h"
 
@@ -94,6 +96,9 @@ TEST_F(PriceList, LinesThatCannotBeUsedAreSkippedAndCounted) {
         {"0;a;b;c;2;", 0.0, false},
         {"77;a;b;c;2;", 0.0, false},       // no such stone
         {"x5;a;b;c;2;", 0.0, false},
+        {"$5;a;b;c;2;", 0.0, false},       // the ID is decimal
+        {"0x5;a;b;c;2;", 0.0, false},
+        {"+5;a;b;c;3;", 3.0, true},
         {"5;a;b;c;2,5;", 0.0, false},      // the other separator
     };
     for (const auto& c : cases) {
@@ -119,9 +124,14 @@ TEST_F(PriceList, ImportSavesTheCatalogAndSaysWhatWasSkipped) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(1, result->Taken);
     ASSERT_EQ(1u, messages.Shown().size());
-    EXPECT_EQ("1 lines of the price list could not be read and were skipped.", messages.Shown()[0].text);
+    EXPECT_EQ("1 line of the price list could not be read and was skipped.", messages.Shown()[0].text);
     EXPECT_EQ(9.0, Load()->GetStonebyID(3).Price);
     EXPECT_EQ(1.5, Load()->GetStonebyID(1).Price);  // the catalog was saved as a whole
+    messages.Clear();
+    WriteNative(file, test::Bytes{'x', '\r', '\n', 'y', '\r', '\n'});
+    ImportPricesCsv(*lib, file, '.');
+    ASSERT_EQ(1u, messages.Shown().size());
+    EXPECT_EQ("2 lines of the price list could not be read and were skipped.", messages.Shown()[0].text);
 
     // A missing file or one that cannot be read changes nothing.
     const auto files = DriveFiles();
@@ -131,6 +141,12 @@ TEST_F(PriceList, ImportSavesTheCatalogAndSaysWhatWasSkipped) {
     EXPECT_FALSE(ImportPricesCsv(*lib, outside.path(), '.').has_value());
     ASSERT_EQ(1u, messages.Shown().size());
     EXPECT_EQ("ERROR saving catalog!.", messages.Shown()[0].text);
+    // A pipe is refused without waiting for a writer.
+    const fs::path pipe = outside / "pipe.csv";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    EXPECT_FALSE(ImportPricesCsv(*lib, pipe, '.').has_value());
+    EXPECT_EQ(2u, messages.Shown().size());
+    fs::remove(pipe);
     EXPECT_EQ(files, DriveFiles());
     EXPECT_EQ(9.0, lib->GetStonebyID(3).Price);
 }

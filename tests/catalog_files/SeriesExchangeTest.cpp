@@ -167,7 +167,8 @@ TEST_F(DamagedSeriesFile, ValuesTheCatalogCannotStore) {
     const SeriesExchangeContent good = CollectSeries(*lib, AddPearlSeries(*lib));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (double d : {nan, inf, 0.0, -1.0, 3e6}) {
+    // 0.0004 mm would be stored as 0 thousandths.
+    for (double d : {nan, inf, 0.0, -1.0, 3e6, 0.0004}) {
         SeriesExchangeContent content = good;
         content.Sizes[1].D = d;
         SCOPED_TRACE(d);

@@ -51,6 +51,10 @@ TEST_F(EditorMenu, ExportSeriesAsksForAFileAndWritesTheSelectedSeries) {
     Chosen("again.QXC");  // an extension in any case is kept
     editor->ExportSeries1->trigger();
     EXPECT_TRUE(fs::exists(outside / "again.QXC"));
+    Chosen(".qxc");  // a name that is all extension
+    editor->ExportSeries1->trigger();
+    EXPECT_TRUE(fs::exists(outside / ".qxc"));
+    EXPECT_FALSE(fs::exists(outside / ".qxc.qxc"));
 
     messages.QueueFileName((outside / "no folder" / "x.qxc").string());
     editor->ExportSeries1->trigger();

@@ -94,11 +94,22 @@ TEST_F(PreviewImage, DragPansByTheMouseAndOnlyAMovedDragRedraws) {
     EXPECT_NEAR(after.y() - before.y(), 20, 1);
     EXPECT_EQ(image.Picture().pixelColor(after), QColor(Qt::red));
 
+    // A drag along a straight line moves the picture while it runs.
+    const QPoint leftEdge = image.GetCanvasCoordinate(0, 25);
+    EXPECT_EQ(image.Picture().pixelColor(leftEdge + QPoint(30, 0)), QColor(Qt::white));
+    SendMouse(&image, QEvent::MouseButtonPress, {100, 100});
+    SendMouse(&image, QEvent::MouseMove, {130, 100}, Qt::LeftButton);
+    EXPECT_LT(image.Picture().pixelColor(leftEdge + QPoint(30, 0)).lightness(), 128);
+    SendMouse(&image, QEvent::MouseButtonRelease, {130, 100});
+    const QPoint afterLine = image.GetCanvasCoordinate(20, 25);
+    EXPECT_NEAR(afterLine.x() - after.x(), 30, 1);
+    EXPECT_EQ(afterLine.y(), after.y());
+
     // A press with Ctrl starts no drag.
     SendMouse(&image, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::ControlModifier);
     SendMouse(&image, QEvent::MouseMove, {60, 60}, Qt::LeftButton);
     SendMouse(&image, QEvent::MouseButtonRelease, {60, 60});
-    EXPECT_EQ(image.GetCanvasCoordinate(20, 25), after);
+    EXPECT_EQ(image.GetCanvasCoordinate(20, 25), afterLine);
 }
 
 TEST_F(PreviewImage, TheMouseGivesThePointUnderItAndTheShapeNearIt) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <filesystem>
@@ -96,6 +97,15 @@ TEST_F(PreviewWindow, OpensWithOneSelectedRowPerShapeAndItsCounts) {
     EXPECT_EQ(QX3PreviewFm->windowTitle(), "Glimra");
     EXPECT_EQ(QX3PreviewFm->size(), QSize(787, 503));
     EXPECT_EQ(List().width(), 220 - 6);
+    // Below the list: the button and its label, trailing blank included.
+    const auto* label = QX3PreviewFm->findChild<QLabel*>("CreateStonesLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Create selected stones ");
+    EXPECT_EQ(label->geometry(), QRect(76, 0, 144, 30));
+    const auto* button = QX3PreviewFm->findChild<QWidget*>("CreateStonesButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->geometry(), QRect(10, 3, 45, 25));
+    EXPECT_GT(button->parentWidget()->y(), List().geometry().bottom());
     ASSERT_EQ(List().count(), 3);
     struct Row {
         const char* caption;
@@ -169,6 +179,25 @@ TEST_F(PreviewWindow, RefreshesFollowTheResultMode) {
     shell::OpenPreviewWindow();
     EXPECT_TRUE(PreviewOpen);
     EXPECT_TRUE(QX3PreviewFm->isVisible());
+    // On an open window the button does what a refresh by the last mode does.
+    struct Case {
+        std::uint8_t mode;
+        bool refits;
+        int selectedRows;
+    } cases[] = {{shapes::ResultNothing, false, 1},
+                 {shapes::ResultUpdatePreview, false, 4},
+                 {shapes::ResultAddPreview, true, 4},
+                 {shapes::ResultCreate, true, 4}};
+    const double fitted = Image().PrKoeff;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Image().PrKoeff = 2 * fitted;
+        SelectOnly({1});
+        shapes::ResultMode = c.mode;
+        shell::OpenPreviewWindow();
+        EXPECT_DOUBLE_EQ(Image().PrKoeff, c.refits ? fitted : 2 * fitted);
+        EXPECT_EQ(List().selectedItems().size(), c.selectedRows);
+    }
 }
 
 TEST_F(PreviewWindow, CommandsDoNothingWhileTheWindowIsBusy) {
@@ -213,6 +242,9 @@ TEST_F(PreviewWindow, SelectedRowsShowTheirStonesAndThickerCurves) {
     for (QAction* action : QX3PreviewFm->PopupMenu1()->actions()) captions << action->text();
     EXPECT_EQ(captions, QStringList({"Select all", "Clear selection", "", "Delete selected", "Delete all", "",
                                      "Remove effect"}));
+    QStringList effects;
+    for (QAction* action : QX3PreviewFm->PopupMenu1()->actions().last()->menu()->actions()) effects << action->text();
+    EXPECT_EQ(effects, QStringList({"Outline", "Fill"}));
 }
 
 TEST_F(PreviewWindow, DeletingShapes) {
@@ -230,6 +262,7 @@ TEST_F(PreviewWindow, DeletingShapes) {
     ASSERT_EQ(host.messages.Shown().size(), 1u);
     EXPECT_EQ(host.messages.Shown()[0].text, "Are you sure want to delete all shapes?.");
     EXPECT_EQ(host.messages.Shown()[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(host.messages.Shown()[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(shapes::PreviewShapes->ShapeCount(), 1);
 
     host.messages.QueueAnswer(platform::MessageResult::Yes);
@@ -252,8 +285,12 @@ TEST_F(PreviewWindow, RemovingAnEffectPutsTheStonesOnTheShapesOwnCurve) {
     EXPECT_EQ(first.Outline().GetPath(0).SegmentCount(), 4);
     EXPECT_EQ(first.Fill().StoneCount(), 1);
     EXPECT_EQ(shell::TPreviewListView::CountsOf(*List().item(0)).Outline, 2);
-    EXPECT_TRUE(List().item(0)->isSelected());
+    // As after a deletion no row stays selected, so no stone is shown.
+    EXPECT_TRUE(List().selectedItems().isEmpty());
+    EXPECT_EQ(EnabledCircles(0), 0);
+    SelectOnly({0});
     EXPECT_EQ(Pixel(10, 23), QColor(Qt::white));  // the outline stones are gone
+    EXPECT_EQ(Pixel(5, 0), QColor(Qt::red));      // the curve's own are shown
 
     SelectOnly({0, 1});
     QX3PreviewFm->Fill1Click();
