@@ -330,9 +330,13 @@ private:
             auto value = svg::Number(text);
             const std::size_t unit = text.find_first_not_of("0123456789.+-eE ");
             const std::string suffix = unit == std::string::npos ? "" : text.substr(unit);
-            if (value && suffix == "%") inherited.fontSize *= *value / 100;
-            else if (value && suffix == "em") inherited.fontSize *= *value;
-            else if (auto user = svg::UserLength(text); user && *user > 0 && std::isfinite(*user)) inherited.fontSize = *user;
+            // A size of none or below is not a size: the parent's stays, as
+            // a renderer keeps it, and what is saved reads back the same.
+            std::optional<double> user;
+            if (value && suffix == "%") user = inherited.fontSize * *value / 100;
+            else if (value && suffix == "em") user = inherited.fontSize * *value;
+            else user = svg::UserLength(text);
+            if (user && *user > 0 && std::isfinite(*user)) inherited.fontSize = *user;
         }
         if (auto family = Property(node, "font-family")) {
             std::string first = family->substr(0, family->find(','));

@@ -72,6 +72,9 @@ TEST(SvgRefusal, WhatIsReadSavesAndReadsAgain) {
              "<polyline points='1,1 1,1 4,4'/>"),
         "<svg width='0.002mm' height='0.002mm'><rect width='0.001' height='0.001'/></svg>",
         Page("<path d='M 1e300 0 L 1e300 1'/>"),
+        // Font sizes no renderer takes: the parent's size stays.
+        Page("<text x='1' y='5' font-size='-5em'>a</text><text x='1' y='9' font-size='-20%'>b</text>"
+             "<g font-size='1e300'><text x='1' y='5' font-size='1e300%'>c</text></g>"),
     };
     auto app = Application::Create();
     for (const std::string& svg : cases) {
@@ -85,6 +88,9 @@ TEST(SvgRefusal, WhatIsReadSavesAndReadsAgain) {
             ReadSvgText(WriteSvgText(*document), *again);
             EXPECT_EQ(again->SearchShapesGet()->SearchAll(L"", 0, -1, L"")->CountGet(), count) << fromModel;
             EXPECT_DOUBLE_EQ(again->PageWidth(), document->PageWidth());
+            for (const ShapeList& shapes : {document->AllShapes(), again->AllShapes()})
+                for (const ShapePtr& shape : shapes)
+                    if (shape->State().text) EXPECT_GT(shape->State().text->size, 0);
         }
     }
 }
