@@ -78,7 +78,7 @@ TQX3MainFm::TQX3MainFm() : platform::Form(nullptr), ui(std::make_unique<Ui::TQX3
     SetupDrawing();
     BindHandlers();
     BindCommands();
-    BindNotAvailable();
+    BindEditCommands();
     FormCreate();
 }
 

@@ -57,10 +57,11 @@ QPixmap ToPixmap(const platform::JpegImage& picture) {
 }
 
 // The name with ".csv" appended when it has no extension, as a save dialog
-// with a default extension gives it.
+// with a default extension gives it. The extension runs from the file name's
+// last dot, also for a name that starts with one (".csv" is kept).
 std::filesystem::path CsvPath(const std::string& name) {
     std::filesystem::path path(name);
-    if (!path.has_extension()) path += ".csv";
+    if (path.filename().string().find('.') == std::string::npos) path += ".csv";
     return path;
 }
 
@@ -240,7 +241,9 @@ void StatisticsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->fillRect(r, background);
     painter->setPen(Qt::black);
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRect(QPoint(left + 2, top + 2), QPoint(left + 27, top + 27)));
+    // A one-pixel outline covers one pixel past the rectangle's width, so
+    // this frame's lines lie at 2 and 27, close round the picture at 3.
+    painter->drawRect(QRect(left + 2, top + 2, 25, 25));
     if (const QPixmap* picture = form_->GroupPicture(group); picture && !picture->isNull())
         painter->drawPixmap(left + 3, top + 3, *picture);
 

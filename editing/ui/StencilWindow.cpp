@@ -71,7 +71,8 @@ void DrawComboItem(QComboBox& box, QPainter& canvas, int index, const QRect& rec
 }  // namespace
 
 TStencilColour StencilColourFromHex(const QString& text) {
-    const std::string digits = "$" + text.toStdString();
+    std::string digits = "$";
+    digits += text.toStdString();
     const std::optional<std::int32_t> value = platform::ParseInteger(digits);
     if (!value) return {};
     const auto bits = static_cast<std::uint32_t>(*value);
@@ -143,7 +144,9 @@ void TQX3StencilFm::PaintCustomColour() {
     QPainter p(&picture);
     p.setPen(Qt::black);
     p.setBrush(QColor(colour.Red, colour.Green, colour.Blue));
-    p.drawEllipse(QRect(QPoint(5, 5), QPoint(26, 26)));
+    // A one-pixel outline covers one pixel past the rectangle's width: the
+    // ellipse spans 5 to 26.
+    p.drawEllipse(QRect(5, 5, 21, 21));
     p.end();
     colourPictures_[1] = picture;
     ui->ShapeColorFromCB->update();

@@ -92,6 +92,15 @@ TEST_F(StatisticsWindow, GroupsTotalsAndPriceEditsStayInTheWindow) {
     EXPECT_EQ(rows.pixelColor(32, 45), QColor(238, 238, 238));
     EXPECT_EQ(rows.pixelColor(32, 75), QColor(255, 255, 255));
     EXPECT_EQ(rows.pixelColor(2, 45), QColor(0, 0, 0));  // the picture's frame
+    // The frame holds the 24-pixel picture at (3, 3) snugly: its lines are
+    // at 2 and 27, the pixels beside them are the row's background.
+    struct Pixel {
+        int x, y;
+        bool frame;
+    } const pixels[] = {{2, 15, true},  {27, 15, true}, {15, 2, true},  {15, 27, true},
+                        {3, 15, false}, {28, 15, false}, {15, 3, false}, {15, 28, false}};
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(rows.pixelColor(p.x, p.y), p.frame ? QColor(0, 0, 0) : QColor(238, 238, 255)) << p.x << "," << p.y;
     const auto shot = test::SaveWindowShot(*form, "statistics_window");
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
@@ -134,6 +143,11 @@ TEST_F(StatisticsWindow, SaveAsWritesTheExportOrSaysWhyNot) {
               "Crystal  SS  Colour;2;1\r\n"
               "Crystal  SS  Colour;1;0.125\r\n");
     EXPECT_TRUE(host.messages.Shown().empty());
+    // A name that is all extension is kept as it is.
+    host.messages.QueueFileName((host.drive / ".csv").string());
+    form->SaveAsClick();
+    EXPECT_TRUE(std::filesystem::exists(host.drive / ".csv"));
+    EXPECT_FALSE(std::filesystem::exists(host.drive / ".csv.csv"));
 
     host.messages.QueueFileName((host.drive / "no folder" / "x.csv").string());
     form->SaveAsClick();
@@ -167,6 +181,8 @@ TEST_F(StatisticsWindow, GroupPicturesSurviveAnUndecodableImage) {
 }
 
 TEST_F(StatisticsWindow, TheCommandRunsTheWindowAndKeepsItsValues) {
+    // A stone price kept from an earlier opening must not become a group's price.
+    ASSERT_TRUE(platform::WriteIniInteger(platform::ConfIniFileName, StatisticsSection, "StonePrice", 7));
     QTimer closer;
     bool shown = false;
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -174,6 +190,8 @@ TEST_F(StatisticsWindow, TheCommandRunsTheWindowAndKeepsItsValues) {
         shown = true;
         // The first group's price replaces the one loaded from the file.
         EXPECT_EQ(QX3StatisticsFm->StonePrice()->Value(), 0.5);
+        EXPECT_EQ(StoneGroups.at(0).Price, 0.5);
+        EXPECT_EQ(QX3StatisticsFm->StatusText(1), "Stones price: 3.75");
         QX3StatisticsFm->MarkUp()->SetValue(35);
         test::SaveWindowShot(*QX3StatisticsFm, "statistics_command");
         QX3StatisticsFm->done(1);

@@ -99,7 +99,15 @@ TEST_F(StencilDialog, SetColorTakesTheHostsPickOnlyForTheCustomColour) {
     dialog.TLS_TextureSetClick();
     EXPECT_EQ(dialog.EColorHex()->text(), "563412");
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.Pictures(dialog.ShapeColorFromCB())[1].toImage().pixelColor(16, 16), QColor(0x12, 0x34, 0x56));
+    const QImage swatch = dialog.Pictures(dialog.ShapeColorFromCB())[1].toImage();
+    EXPECT_EQ(swatch.pixelColor(16, 16), QColor(0x12, 0x34, 0x56));
+    // The ellipse's outline runs from 5 to 26 across the middle, white beyond.
+    struct Pixel {
+        int x, y;
+        QColor colour;
+    } const pixels[] = {{5, 16, Qt::black},  {26, 16, Qt::black}, {16, 5, Qt::black},  {16, 26, Qt::black},
+                        {4, 16, Qt::white},  {27, 16, Qt::white}, {16, 4, Qt::white},  {16, 27, Qt::white}};
+    for (const Pixel& p : pixels) EXPECT_EQ(swatch.pixelColor(p.x, p.y), p.colour) << p.x << "," << p.y;
 
     host.app->Diagnostics().colourPicks.push_back({false, 1, 2, 3});
     dialog.TLS_TextureSetClick();
