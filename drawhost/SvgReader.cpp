@@ -1,6 +1,8 @@
 #include "drawhost/SvgReader.h"
 
+#include <2geom/elliptical-arc.h>
 #include <2geom/exception.h>
+#include <2geom/path.h>
 #include <2geom/svg-path-parser.h>
 #include <2geom/transforms.h>
 #include <pugixml.hpp>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -327,9 +330,13 @@ private:
             auto value = svg::Number(text);
             const std::size_t unit = text.find_first_not_of("0123456789.+-eE ");
             const std::string suffix = unit == std::string::npos ? "" : text.substr(unit);
-            if (value && suffix == "%") inherited.fontSize *= *value / 100;
-            else if (value && suffix == "em") inherited.fontSize *= *value;
-            else if (auto user = svg::UserLength(text); user && *user > 0 && std::isfinite(*user)) inherited.fontSize = *user;
+            // A size of none or below is not a size: the parent's stays, as
+            // a renderer keeps it, and what is saved reads back the same.
+            std::optional<double> user;
+            if (value && suffix == "%") user = inherited.fontSize * *value / 100;
+            else if (value && suffix == "em") user = inherited.fontSize * *value;
+            else user = svg::UserLength(text);
+            if (user && *user > 0 && std::isfinite(*user)) inherited.fontSize = *user;
         }
         if (auto family = Property(node, "font-family")) {
             std::string first = family->substr(0, family->find(','));
@@ -487,10 +494,25 @@ private:
         }
     }
 
+    // The kind this host saved with an element, where it fits what the
+    // element draws: a group stays a kind of group, a path one of the
+    // outlines, and a text or a picture what it is. Anything else in the
+    // file gives the element's own kind.
+    static int StoredKind(const pugi::xml_node& node, int own) {
+        pugi::xml_attribute stored = node.attribute("drawhost:kind");
+        if (!stored) return own;
+        const int kind = stored.as_int(own);
+        auto groupLike = [](int k) { return k == ShapeGroup || k == ShapeContourGroup || k == ShapeBlendGroup; };
+        auto outline = [](int k) { return k == ShapeRectangle || k == ShapeEllipse || k == ShapeCurve || k == ShapePolygon; };
+        if (groupLike(own)) return groupLike(kind) ? kind : own;
+        if (outline(own)) return outline(kind) ? kind : own;
+        return own;
+    }
+
     ShapeState StateFor(const pugi::xml_node& node, const Inherited& inherited, int kind, CurveData outline) const {
         ShapeState state;
         state.kind = kind;
-        if (pugi::xml_attribute stored = node.attribute("drawhost:kind")) state.kind = stored.as_int(kind);
+        state.kind = StoredKind(node, kind);
         ReadIdentity(node, state);
         TransformCurve(outline, inherited.toDocument);
         if (!Finite(outline)) Fail("a coordinate is out of range" + Where(node));
@@ -626,6 +648,7 @@ private:
             if (!(w > 0) || !(h > 0)) return true;
             outline = RectangleOutline(x, y, x + w, y + h);
             kind = ShapeRectangle;
+            RoundCorners(node, inherited, x, y, w, h, outline);
         } else if (name == "circle" || name == "ellipse") {
             double rx = name == "circle" ? Length(node, "r", inherited, Axis::Diagonal) : Length(node, "rx", inherited, Axis::X);
             double ry = name == "circle" ? rx : Length(node, "ry", inherited, Axis::Y);
@@ -647,6 +670,40 @@ private:
             return false;  // not drawn by this host
         }
         return true;
+    }
+
+    // Rounded corners of a rectangle: rx and ry, one standing for the
+    // other when it is missing, each at most half the side.
+    void RoundCorners(const pugi::xml_node& node, const Inherited& inherited, double x, double y, double w, double h,
+                      CurveData& outline) const {
+        auto radius = [&](const char* name, Axis axis) {
+            const pugi::xml_attribute attribute = node.attribute(name);
+            if (!attribute || std::strcmp(attribute.value(), "auto") == 0) return -1.0;
+            return std::max(0.0, Length(node, name, inherited, axis));
+        };
+        double rx = radius("rx", Axis::X), ry = radius("ry", Axis::Y);
+        if (rx < 0) rx = ry;
+        if (ry < 0) ry = rx;
+        rx = std::min(rx, w / 2);
+        ry = std::min(ry, h / 2);
+        if (!(rx > 0) || !(ry > 0)) return;
+        Geom::Path path(Geom::Point(x + rx, y));
+        auto side = [&](double px, double py) {
+            if (path.finalPoint() != Geom::Point(px, py)) path.appendNew<Geom::LineSegment>(Geom::Point(px, py));
+        };
+        auto corner = [&](double px, double py) {
+            path.appendNew<Geom::EllipticalArc>(rx, ry, 0.0, false, true, Geom::Point(px, py));
+        };
+        side(x + w - rx, y);
+        corner(x + w, y + ry);
+        side(x + w, y + h - ry);
+        corner(x + w - rx, y + h);
+        side(x + rx, y + h);
+        corner(x, y + h - ry);
+        side(x, y + ry);
+        corner(x + rx, y);
+        path.close(true);
+        outline = FromPathVector(Geom::PathVector(path));
     }
 
     // The area a clip-path reference leaves visible, in document
@@ -795,7 +852,7 @@ private:
         // middle or end starts before its position by that much of its width
         // (half an em per character, as its box).
         for (SvgTextLine& line : lines)
-            line.x -= inherited.anchor * 0.55 * sizeUser * static_cast<double>(svg::FromUtf8(line.text).size());
+            line.x -= inherited.anchor * svg::EstimatedLineWidthEms(svg::FromUtf8(line.text).size()) * sizeUser;
 
         auto content = std::make_shared<TextContent>();
         for (const SvgTextLine& line : lines) {
@@ -823,7 +880,7 @@ private:
             // A box for each line: about half an em per character.
             Box box;
             for (const TextLine& line : TextLines(*content)) {
-                const double width = 0.55 * sizeMm * static_cast<double>(line.text.size());
+                const double width = svg::EstimatedLineWidthEms(line.text.size()) * sizeMm;
                 box.Add(Box{line.start.x, line.start.y - 0.2 * sizeMm, line.start.x + width, line.start.y + 0.8 * sizeMm});
             }
             outline = RectangleOutline(box.left, box.bottom, box.right, box.top);
@@ -874,7 +931,7 @@ private:
         }
         ShapeState state;
         state.kind = ShapeGroup;
-        if (pugi::xml_attribute stored = node.attribute("drawhost:kind")) state.kind = stored.as_int(ShapeGroup);
+        state.kind = StoredKind(node, ShapeGroup);
         ReadIdentity(node, state);
         state.outline = std::make_shared<CurveData>();
         ShapePtr group = Insert(std::move(state), parent);
@@ -978,7 +1035,9 @@ constexpr std::size_t MaxExpandedBytes = std::size_t{64} << 20;
 
 // Entities the file declares for itself (icon themes name their colours
 // so) are put in place before parsing, once, not within each other; the
-// declarations stay. False when the text would grow too large.
+// declarations stay. Only entities whose text stands in the declaration:
+// one naming an outside file (SYSTEM, PUBLIC) is never fetched and its
+// references stay as they are. False when the text would grow too large.
 bool ExpandInternalEntities(std::string& text) {
     const std::size_t doctype = text.find("<!DOCTYPE");
     if (doctype == std::string::npos) return true;
@@ -987,35 +1046,41 @@ bool ExpandInternalEntities(std::string& text) {
     if (open == std::string::npos || open > firstTag) return true;
     const std::size_t close = text.find("]>", open);
     if (close == std::string::npos) return true;
-    std::vector<std::pair<std::string, std::string>> entities;
+    constexpr std::size_t MaxNameLength = 64;
+    std::unordered_map<std::string, std::string> entities;
     for (std::size_t at = text.find("<!ENTITY", open); at != std::string::npos && at < close;
          at = text.find("<!ENTITY", at + 1)) {
         std::size_t name = text.find_first_not_of(" \t\r\n", at + 8);
         if (name == std::string::npos || text[name] == '%') continue;
         const std::size_t nameEnd = text.find_first_of(" \t\r\n", name);
-        const std::size_t quote = text.find_first_of("\"'", nameEnd);
-        if (nameEnd == std::string::npos || quote == std::string::npos || quote > close) continue;
+        if (nameEnd == std::string::npos || nameEnd - name > MaxNameLength) continue;
+        const std::size_t quote = text.find_first_not_of(" \t\r\n", nameEnd);
+        if (quote == std::string::npos || quote > close || (text[quote] != '"' && text[quote] != '\'')) continue;
         const std::size_t end = text.find(text[quote], quote + 1);
         if (end == std::string::npos || end > close) continue;
-        entities.emplace_back(text.substr(name, nameEnd - name), text.substr(quote + 1, end - quote - 1));
+        // The first declaration of a name holds, as in XML.
+        entities.emplace(text.substr(name, nameEnd - name), text.substr(quote + 1, end - quote - 1));
     }
     if (entities.empty()) return true;
     std::string out = text.substr(0, close + 2);
-    for (std::size_t i = close + 2; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            const std::size_t semicolon = text.find(';', i);
-            if (semicolon != std::string::npos && semicolon - i < 64) {
-                const std::string name = text.substr(i + 1, semicolon - i - 1);
-                auto found = std::find_if(entities.begin(), entities.end(), [&](const auto& e) { return e.first == name; });
-                if (found != entities.end()) {
-                    out += found->second;
-                    if (out.size() > MaxExpandedBytes) return false;
-                    i = semicolon;
-                    continue;
-                }
-            }
+    const std::string_view whole(text);
+    std::size_t i = close + 2;
+    while (i < text.size()) {
+        const std::size_t amp = text.find('&', i);
+        out.append(whole.substr(i, amp == std::string::npos ? std::string::npos : amp - i));
+        if (amp == std::string::npos) break;
+        i = amp + 1;
+        // Only a short name can follow: the search for its end never runs on.
+        const std::size_t semicolon = whole.substr(i, MaxNameLength + 1).find(';');
+        auto found = semicolon == std::string_view::npos ? entities.end()
+                                                          : entities.find(std::string(whole.substr(i, semicolon)));
+        if (found == entities.end()) {
+            out += '&';
+            continue;
         }
-        out += text[i];
+        out += found->second;
+        if (out.size() > MaxExpandedBytes) return false;
+        i += semicolon + 1;
     }
     text = std::move(out);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The small parsers the SVG reader needs: lengths, colours, transforms and
 // presentation attributes.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -69,6 +70,10 @@ bool ModelledProperty(const std::string& property);
 bool PaintProperty(const std::string& property);
 // The declarations of a style attribute whose property Keep accepts, as written.
 std::string Declarations(const std::string& style, const std::function<bool(const std::string&)>& keep);
+
+// The width of a line of Characters in ems, as the host estimates it
+// without the font: about half an em each.
+inline double EstimatedLineWidthEms(std::size_t characters) { return 0.55 * static_cast<double>(characters); }
 
 // A number as "%.12g" writes it, tiny values as 0.
 std::string FormatNumber(double value);

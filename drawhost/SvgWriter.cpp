@@ -4,6 +4,8 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -229,7 +231,7 @@ private:
                name.rfind("sodipodi:", 0) == 0;
     }
 
-    // A shape the model writes as a path, in the user units of the element
+    // A shape the model writes as a path or a text, in the user units of the element
     // it replaces (Frame maps them to the document): what counts in those
     // units (clip paths, gradients, patterns) keeps its place, and so does
     // the element's own transform.
@@ -244,27 +246,33 @@ private:
         return scratch_.last_child();
     }
 
-    static bool WrittenAsPath(const Shape& shape) {
-        const int kind = shape.State().kind;
-        return !shape.IsGroupLike() && shape.ClipContents().empty() && kind != ShapeText && kind != ShapeBitmap;
+    // A shape written as one element of its own (a path or a text), which
+    // can take the units of the element it replaces.
+    static bool WrittenAlone(const Shape& shape) {
+        return !shape.IsGroupLike() && shape.ClipContents().empty() && shape.State().kind != ShapeBitmap;
     }
 
     pugi::xml_node Replace(pugi::xml_node old, const Shape& shape, const Geom::Affine& outer) {
         const SourceLink* own = shape.Source().get();
-        const bool ownUnits = own && !own->whole && WrittenAsPath(shape) && !own->inner.isSingular(1e-12) &&
+        const bool ownUnits = own && !own->whole && WrittenAlone(shape) && !own->inner.isSingular(1e-12) &&
                               Finite(own->inner.inverse());
         pugi::xml_node node = ownUnits ? FreshInUnits(shape, own->inner) : Fresh(shape, outer);
         // What the model does not hold stays with the shape; so does its
         // paint (a gradient, a class's colours) while nothing changed it.
         const SourceLink* link = shape.Source().get();
         const bool paintKept = link && shape.State().style == link->read.style && !shape.IsGroupLike();
-        auto keep = [paintKept](const std::string& name) {
-            return !svg::ModelledProperty(name) || (paintKept && svg::PaintProperty(name));
+        // A text's font family likewise, which the file may leave to the
+        // renderer's own choice.
+        const bool familyKept = link && link->read.text && shape.State().text &&
+                                link->read.text->font == shape.State().text->font;
+        auto keptAsRead = [paintKept, familyKept](const std::string& name) {
+            return (paintKept && svg::PaintProperty(name)) || (familyKept && name == "font-family");
         };
+        auto keep = [&](const std::string& name) { return !svg::ModelledProperty(name) || keptAsRead(name); };
         std::string kept = svg::Declarations(old.attribute("style").value(), keep);
-        if (paintKept)
+        if (paintKept || familyKept)
             if (pugi::xml_attribute style = node.attribute("style"))
-                style = svg::Declarations(style.value(), [](const std::string& name) { return !svg::PaintProperty(name); }).c_str();
+                style = svg::Declarations(style.value(), [&](const std::string& name) { return !keptAsRead(name); }).c_str();
         for (pugi::xml_attribute attribute : old.attributes()) {
             const std::string name = attribute.name();
             // A clip path counts in the element's own units, which the
@@ -274,7 +282,7 @@ private:
                 continue;
             }
             const bool misplaced = name == "clip-path" && old.attribute("transform") && !ownUnits;
-            const bool modelled = misplaced || (Modelled(name) && !(paintKept && svg::PaintProperty(name)));
+            const bool modelled = misplaced || (Modelled(name) && !keptAsRead(name));
             if (!modelled && !node.attribute(attribute.name())) node.append_attribute(attribute.name()) = attribute.value();
         }
         if (!kept.empty()) {
@@ -390,10 +398,27 @@ private:
             const TextContent& content = *state.text;
             pugi::xml_node text = parent.append_child("text");
             Name(text, shape);
-            text.append_attribute("x") = svg::FormatNumber(content.origin.x).c_str();
-            text.append_attribute("y") = svg::FormatNumber(document_.PageHeight() - content.origin.y).c_str();
-            std::string css = "font-family:" + svg::ToUtf8(content.font) +
-                              ";font-size:" + svg::FormatNumber(content.size * 25.4 / 72);
+            // A line centred or ended at its position is written so, at that
+            // position: the model holds where it starts, by the same
+            // estimate of its width the reader takes off.
+            const double anchor = content.alignment == 2 ? 0.5 : content.alignment == 3 ? 1.0 : 0.0;
+            const double em = content.size * 25.4 / 72;
+            // Where a line is written, in the units written.
+            auto placed = [&](const TextLine& line) {
+                const Geom::Point at =
+                    Geom::Point(line.start.x + anchor * svg::EstimatedLineWidthEms(line.text.size()) * em, line.start.y) *
+                    toSvg_;
+                if (!std::isfinite(at[Geom::X]) || !std::isfinite(at[Geom::Y]))
+                    throw HostError("A text has a position out of range and cannot be saved");
+                return at;
+            };
+            const std::vector<TextLine> lines = TextLines(content);
+            const Geom::Point first = placed(lines.front());
+            text.append_attribute("x") = svg::FormatNumber(first[Geom::X]).c_str();
+            text.append_attribute("y") = svg::FormatNumber(first[Geom::Y]).c_str();
+            std::string css =
+                "font-family:" + svg::ToUtf8(content.font) + ";font-size:" + svg::FormatNumber(em * unitsPerMm_);
+            if (anchor != 0.0) css += anchor == 0.5 ? ";text-anchor:middle" : ";text-anchor:end";
             if (content.bold) css += ";font-weight:bold";
             if (content.italic) css += ";font-style:italic";
             css += ";" + StyleCss(state.style, state.style.outlined);
@@ -401,7 +426,6 @@ private:
             text.append_attribute("drawhost:alignment") = content.alignment;
             // The drawn outline (glyphs or box) as this host made it.
             text.append_attribute("drawhost:outline") = PathData(*state.outline).c_str();
-            const std::vector<TextLine> lines = TextLines(content);
             for (const TextLine& line : lines) {
                 // Readers fold spaces otherwise.
                 if (line.text.find(L"  ") != std::wstring::npos || line.text.find(L'\t') != std::wstring::npos ||
@@ -417,8 +441,9 @@ private:
             // Each line at its own place, so other programs show them apart.
             for (const TextLine& line : lines) {
                 pugi::xml_node span = text.append_child("tspan");
-                span.append_attribute("x") = svg::FormatNumber(line.start.x).c_str();
-                span.append_attribute("y") = svg::FormatNumber(document_.PageHeight() - line.start.y).c_str();
+                const Geom::Point at = placed(line);
+                span.append_attribute("x") = svg::FormatNumber(at[Geom::X]).c_str();
+                span.append_attribute("y") = svg::FormatNumber(at[Geom::Y]).c_str();
                 span.text().set(svg::ToUtf8(line.text).c_str());
             }
             return;
@@ -483,11 +508,39 @@ std::string WriteSvgText(const Document& document) {
     return std::move(out.text);
 }
 
+// The file is written beside its target and put in its place only once it
+// is complete: a save that fails half-way (a full disk) leaves the
+// designer's file as it was.
 void WriteSvgFile(const Document& document, const std::string& fileName) {
-    pugi::xml_document xml;
-    Build(document, xml);
-    if (!xml.save_file(fileName.c_str(), "  ", SaveFormat(document)))
-        throw HostError("Cannot write " + fileName);
+    const std::string text = WriteSvgText(document);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // A link stays a link: the file it points to is the one replaced.
+    fs::path target(fileName);
+    if (fs::is_symlink(target, error)) {
+        target = fs::weakly_canonical(target, error);
+        if (error) throw HostError("Cannot write " + fileName + ": " + error.message());
+    }
+    fs::path partial = target;
+    partial += ".saving";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            fs::remove(partial, error);
+            throw HostError("Cannot write " + fileName);
+        }
+    }
+    // A file replaced keeps who may read it.
+    if (const fs::file_status status = fs::status(target, error); fs::exists(status))
+        fs::permissions(partial, status.permissions(), error);
+    fs::rename(partial, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw HostError("Cannot write " + fileName + ": " + error.message());
+    }
 }
 
 }  // namespace glimra::drawhost

@@ -10,6 +10,7 @@
 
 #include "bench/drawhost_undo/StoneWriter.h"
 #include "drawhost/Application.h"
+#include "drawhost/SvgReader.h"
 #include "drawhost/SvgWriter.h"
 #include "drawhost/app/DocumentPainter.h"
 #include "hostapi/HostApi.h"
@@ -55,6 +56,21 @@ void SaveSvg(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(SaveSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A file declaring an entity whose text holds many ampersands that start
+// no reference: filling in entities stays linear in the file's size.
+void ReadAmpersands(benchmark::State& state) {
+    auto app = drawhost::Application::Create();
+    const std::string svg = "<!DOCTYPE svg [<!ENTITY a 'b'>]><svg width='10mm' height='10mm'><text x='1' y='5'>&a;" +
+                            std::string(static_cast<std::size_t>(state.range(0)), '&') + "</text></svg>";
+    for (auto _ : state) {
+        auto document = app->NewDocument();
+        drawhost::ReadSvgText(svg, *document);
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(svg.size()));
+}
+BENCHMARK(ReadAmpersands)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,11 +11,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "drawhost/DrawingTransfer.h"
 #include "drawhost/HostGeometryWaits.h"
 #include "drawhost/SvgReader.h"
 #include "drawhost/SvgWriter.h"
 #include "hostapi/HostError.h"
-#include "drawhost/HostGeometrySupport.h"
 #include "platform/MessageService.h"
 
 namespace glimra::drawhost::app {
@@ -245,14 +245,7 @@ void HostWindow::ReplaceContents(const std::string& svgText) {
     auto scratch = Document::Create(std::make_shared<HostSession>());
     ReadSvgText(svgText, *scratch, "redo");
     doc->UndoGroupOpen(L"Redo");
-    for (const auto& layer : doc->Layers())
-        for (const ShapePtr& shape : ShapeList(layer->Shapes()))
-            if (shape->Alive()) shape->Erase();
-    for (std::size_t i = 0; i < scratch->Layers().size(); ++i) {
-        const auto& from = scratch->Layers()[i];
-        std::shared_ptr<Layer> to = i < doc->Layers().size() ? doc->Layers()[i] : doc->AddLayer(from->Name());
-        for (const ShapePtr& shape : from->Shapes()) CopyShapeInto(*doc, *shape, ShapeParent{to.get(), {}, false});
-    }
+    ReplaceDrawing(*doc, *scratch);
     doc->UndoGroupClose();
 }
 

@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include "drawhost/Application.h"
+#include "drawhost/Document.h"
+#include "drawhost/DrawingTransfer.h"
 #include "drawhost/SvgReader.h"
 #include "drawhost/SvgWriter.h"
 #include "hostapi/HostApi.h"
@@ -148,6 +150,82 @@ TEST(SvgKeep, MovedShapesKeepTheirClipPathAndTransform) {
     ReadSvgText(Saved(*document), *reopened);
     EXPECT_NEAR(Named(*reopened, L"turned")->BoundsLeftGet(), 6, 1e-9);
     EXPECT_NEAR(Named(*reopened, L"plain")->BoundsLeftGet(), 1, 1e-9);
+}
+
+// A redo puts back the drawing read from its own saved text: it must keep
+// the file's definitions, classes and other programs' attributes, and its
+// undo must give back the drawing and the file before it.
+TEST(SvgKeep, ADrawingPutBackFromItsSavedTextKeepsWhatTheFileHeld) {
+    auto app = Application::Create();
+    auto document = app->NewDocument();
+    ReadSvgText(kDrawing, *document);
+    const std::string untouched = Saved(*document);
+    document->UndoGroupOpen(L"Stone");
+    document->ActiveLayer()->NewCircleShape(50, 50, 1, 0, 0, 360, 0)->LabelSet(L"stone");
+    document->UndoGroupClose();
+    const std::string withStone = Saved(*document);
+
+    document->StepsBack(1);
+    auto scratch = app->NewDocument();
+    ReadSvgText(withStone, *scratch);
+    document->UndoGroupOpen(L"Redo");
+    ReplaceDrawing(*document, *scratch);
+    document->UndoGroupClose();
+    EXPECT_EQ(Saved(*document), withStone);
+    ASSERT_TRUE(Named(*document, L"stone"));
+
+    // Changed after the redo, a shape is written in its place and keeps its gradient.
+    Named(*document, L"move")->MoveBy(1, 0);
+    const std::string moved = Saved(*document);
+    for (const char* kept : {"<linearGradient id=\"shade\">", "fill:url(#shade)", "foo:tag=\"m\"", "class=\"warm\""})
+        EXPECT_NE(moved.find(kept), std::string::npos) << kept;
+
+    document->StepsBack(2);
+    EXPECT_EQ(Saved(*document), untouched);
+}
+
+// Curved pieces of a shape's outline.
+int Corners(IVGShape& shape) {
+    int curved = 0;
+    for (const SubPathData& path : dynamic_cast<Shape&>(shape).State().outline->subPaths)
+        for (const SegmentData& segment : path.segments) curved += segment.type == SegmentType::Cubic;
+    return curved;
+}
+
+// A text or a rounded rectangle that moves is written from the model: the
+// text keeps its own transform (a slant the model does not hold), its
+// anchor and the font family it left to the renderer; the rectangle its
+// corners.
+TEST(SvgKeep, MovedTextsAndRoundedRectanglesKeepHowTheyLook) {
+    auto app = Application::Create();
+    auto document = app->NewDocument();
+    ReadSvgText("<svg width='100mm' height='100mm' viewBox='0 0 100 100'>"
+                "<text id='t' x='10' y='20' transform='skewX(-6)' style='text-anchor:end;font-size:5'>Name</text>"
+                "<rect id='r' x='40' y='40' width='10' height='6' rx='2'/></svg>",
+                *document);
+    IVGShapePtr rect = Named(*document, L"r");
+    ASSERT_TRUE(rect);
+    EXPECT_NEAR(rect->WidthGet(), 10, 1e-9);
+    EXPECT_EQ(Corners(*rect), 4);
+    Named(*document, L"t")->MoveBy(2, 0);
+    rect->MoveBy(2, 0);
+    const std::string saved = Saved(*document);
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(saved.c_str()));
+    pugi::xml_node text = xml.find_node([](pugi::xml_node n) { return std::string(n.name()) == "text"; });
+    EXPECT_STREQ(text.attribute("transform").value(), "skewX(-6)");
+    EXPECT_NEAR(text.attribute("x").as_double(), 12, 1e-9);
+    EXPECT_NEAR(text.attribute("y").as_double(), 20, 1e-9);
+    const std::string style = text.attribute("style").value();
+    EXPECT_NE(style.find("text-anchor:end"), std::string::npos) << style;
+    EXPECT_EQ(style.find("font-family"), std::string::npos) << style;
+
+    auto again = app->NewDocument();
+    ReadSvgText(saved, *again);
+    ASSERT_TRUE(Named(*again, L"r"));
+    EXPECT_EQ(Corners(*Named(*again, L"r")), 4);
+    EXPECT_NEAR(Named(*again, L"r")->HeightGet(), 6, 1e-9);
+    EXPECT_NEAR(Named(*again, L"t")->XPosGet(), Named(*document, L"t")->XPosGet(), 1e-9);
 }
 
 }  // namespace

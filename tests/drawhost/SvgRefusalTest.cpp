@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drawhost/Application.h"
+#include "drawhost/Document.h"
 #include "drawhost/SvgReader.h"
 #include "drawhost/SvgSource.h"
 #include "drawhost/SvgWriter.h"
@@ -72,6 +73,9 @@ TEST(SvgRefusal, WhatIsReadSavesAndReadsAgain) {
              "<polyline points='1,1 1,1 4,4'/>"),
         "<svg width='0.002mm' height='0.002mm'><rect width='0.001' height='0.001'/></svg>",
         Page("<path d='M 1e300 0 L 1e300 1'/>"),
+        // Font sizes no renderer takes: the parent's size stays.
+        Page("<text x='1' y='5' font-size='-5em'>a</text><text x='1' y='9' font-size='-20%'>b</text>"
+             "<g font-size='1e300'><text x='1' y='5' font-size='1e300%'>c</text></g>"),
     };
     auto app = Application::Create();
     for (const std::string& svg : cases) {
@@ -85,7 +89,69 @@ TEST(SvgRefusal, WhatIsReadSavesAndReadsAgain) {
             ReadSvgText(WriteSvgText(*document), *again);
             EXPECT_EQ(again->SearchShapesGet()->SearchAll(L"", 0, -1, L"")->CountGet(), count) << fromModel;
             EXPECT_DOUBLE_EQ(again->PageWidth(), document->PageWidth());
+            for (const ShapeList& shapes : {document->AllShapes(), again->AllShapes()})
+                for (const ShapePtr& shape : shapes)
+                    if (shape->State().text) EXPECT_GT(shape->State().text->size, 0);
         }
+    }
+}
+
+// Entities the file declares are filled in once; one naming an outside
+// file is never read and its identifier never becomes text.
+TEST(SvgRefusal, EntitiesAreFilledInFromTheirOwnTextOnly) {
+    const struct Case {
+        std::string doctype, text;
+        std::wstring read;
+    } cases[] = {
+        {"<!ENTITY ink 'blue ink'>", "&ink; &ink;", L"blue ink blue ink"},
+        {"<!ENTITY x SYSTEM 'file:///etc/hostname'>", "a&x;b", L"a&x;b"},
+        {"<!ENTITY x PUBLIC '-//W3C//x' 'http://example.org/x'>", "&x;", L"&x;"},
+        // The first declaration holds; an entity inside another stays as written.
+        {"<!ENTITY a 'one'><!ENTITY a 'two'><!ENTITY b '&a;'>", "&a;&b;", L"one&a;"},
+        {"<!ENTITY a 'one'>", "&amp;a; &b; & &a", L"&a; &b; & &a"},
+    };
+    auto app = Application::Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doctype + c.text);
+        auto document = app->NewDocument();
+        const std::string svg = "<!DOCTYPE svg [" + c.doctype + "]><svg width='10mm' height='10mm'><text x='1' y='5'>" + c.text +
+                          "</text></svg>";
+        ReadSvgText(svg, *document);
+        ASSERT_EQ(document->ActiveLayer()->Shapes().size(), 1u);
+        const ShapePtr text = document->ActiveLayer()->Shapes().front();
+        ASSERT_TRUE(text->State().text);
+        EXPECT_EQ(text->State().text->text, c.read);
+    }
+}
+
+// A kind this host saved is taken only where it fits the element: a group
+// stays a group and an outline an outline, so nothing is lost on saving.
+TEST(SvgRefusal, StoredKindsFitTheirElement) {
+    const struct Case {
+        const char* element;
+        int kind;
+    } cases[] = {
+        {"<g drawhost:kind='9'><rect width='1' height='1'/></g>", ShapeContourGroup},
+        {"<g drawhost:kind='1'><rect width='1' height='1'/></g>", ShapeGroup},
+        {"<g drawhost:kind='99'><rect width='1' height='1'/></g>", ShapeGroup},
+        {"<path d='M0 0 L1 1 L1 0 Z' drawhost:kind='2'/>", ShapeEllipse},
+        {"<path d='M0 0 L1 1 L1 0 Z' drawhost:kind='7'/>", ShapeCurve},
+        {"<rect width='1' height='1' drawhost:kind='6'/>", ShapeRectangle},
+        {"<rect width='1' height='1' drawhost:kind='-3'/>", ShapeRectangle},
+        {"<text x='1' y='5' drawhost:kind='1'>a</text>", ShapeText},
+        {"<image width='1' height='1' href='a.png' drawhost:kind='10'/>", ShapeBitmap},
+    };
+    auto app = Application::Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto document = app->NewDocument();
+        ReadSvgText(Page(c.element), *document);
+        ASSERT_EQ(document->ActiveLayer()->Shapes().size(), 1u);
+        EXPECT_EQ(document->ActiveLayer()->Shapes().front()->State().kind, c.kind);
+        const std::size_t count = document->AllShapes().size();
+        auto again = app->NewDocument();
+        ReadSvgText(WriteSvgText(*document), *again);
+        EXPECT_EQ(again->AllShapes().size(), count);
     }
 }
 

@@ -3,12 +3,17 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+
+#include <sys/resource.h>
+#include <csignal>
 
 #include "drawhost/Application.h"
 #include "drawhost/SvgReader.h"
 #include "drawhost/SvgSource.h"
 #include "drawhost/SvgWriter.h"
 #include "hostapi/HostApi.h"
+#include "hostapi/HostError.h"
 #include "support/TempDir.h"
 
 namespace glimra::drawhost::test {
@@ -529,6 +534,50 @@ TEST(Svg, ATextOfSeveralLinesKeepsThemApartAsCurvesAndWhenSaved) {
     expectSameBounds(both, first->BoundsLeftGet(), second->BoundsBottomGet(),
                      std::max(first->BoundsRightGet(), second->BoundsRightGet()), first->BoundsTopGet());
     expectSameBounds(again, both->BoundsLeftGet(), both->BoundsBottomGet(), both->BoundsRightGet(), both->BoundsTopGet());
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Saving over a file replaces it only when the new one is complete: a write
+// that fails part-way (here the process may write no more than 4 KB, as on
+// a full disk) leaves the file as it was, and no half-written file behind.
+TEST(Svg, FailedSaveLeavesTheFileAsItWas) {
+    auto app = Application::Create();
+    glimra::test::TempDir temp;
+    const std::filesystem::path saved = temp / "drawing.svg";
+    const std::filesystem::path link = temp / "link.svg";
+    const std::string original = "<svg width='10mm' height='10mm'><rect width='1' height='1'/></svg>";
+    std::ofstream(saved, std::ios::binary) << original;
+    std::filesystem::create_symlink(saved, link);
+    auto document = app->OpenSvg(saved.string());
+    for (int i = 0; i < 200; ++i) document->ActiveLayer()->NewLineShape(i, 0, i + 0.5, 0.5);
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool refused = false;
+    try {
+        WriteSvgFile(*document, saved.string());
+    } catch (const HostError&) {
+        refused = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(FileText(saved), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), std::filesystem::directory_iterator()), 2);
+
+    // Saved through a link, the file it points to gets the drawing.
+    WriteSvgFile(*document, link.string());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(app->OpenSvg(saved.string())->AllShapes().size(), 201u);
+    EXPECT_THROW(WriteSvgFile(*document, (temp / "missing" / "a.svg").string()), HostError);
 }
 
 }  // namespace

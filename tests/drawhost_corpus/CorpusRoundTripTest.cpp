@@ -103,5 +103,34 @@ TEST(SvgCorpus, StonesAddedToADrawingLeaveEverythingElseAsItWas) {
     }
 }
 
+// Every shape moved away and back, one deleted and its deletion undone:
+// each changed shape is written from the model in its element's place, and
+// the drawing still looks as it came in.
+TEST(SvgCorpus, ShapesMovedAndBackAndADeletionUndoneLookAsTheyCameIn) {
+    if (!RsvgAvailable()) GTEST_SKIP() << "rsvg-convert is not installed";
+    glimra::test::TempDir temp;
+    for (const auto& file : Corpus()) {
+        SCOPED_TRACE(file.filename().string());
+        auto app = Application::Create();
+        auto document = app->OpenSvg(file.string());
+        for (const auto& layer : document->Layers())
+            for (const ShapePtr& shape : ShapeList(layer->Shapes())) {
+                shape->MoveBy(7, -3);
+                shape->MoveBy(-7, 3);
+            }
+        const ShapeList all = document->AllShapes();
+        if (!all.empty()) {
+            document->UndoGroupOpen(L"Delete");
+            all.back()->Erase();
+            document->UndoGroupClose();
+            document->StepsBack(1);
+        }
+        const std::string saved = (temp / file.filename().string()).string();
+        WriteSvgFile(*document, saved);
+        ExpectSamePicture(file.string(), saved);
+        EXPECT_NO_THROW(app->OpenSvg(saved));
+    }
+}
+
 }  // namespace
 }  // namespace glimra::drawhost::test
