@@ -106,6 +106,15 @@ void ReadRecords(std::int32_t count, std::vector<Record>& out, ReadOne readOne) 
     }
 }
 
+// Hundredths of older files reach ten times further than the thousandths
+// the catalog writes; such a price is read as the nearest one that can be
+// written again, so that loading a file never makes every later save fail.
+double StorablePrice(double price) {
+    if (ScaleToThousandths(price)) return price;
+    return price < 0 ? std::numeric_limits<std::int32_t>::min() / 1000.0
+                     : std::numeric_limits<std::int32_t>::max() / 1000.0;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> ScaleToThousandths(double value) {
@@ -234,6 +243,7 @@ TOneStoneArr ReadStonesFile(std::span<const std::uint8_t> bytes) {
         return in.I32(r.ID) && in.Flag(r.ShowInCatalog) && in.I32(r.SeriesID) && in.I32(r.ColorsID) &&
                in.I32(r.SizesID) && in.Scaled(r.Price, divisor) && in.Text(r.Memo);
     });
+    for (TOneStone& stone : stones) stone.Price = StorablePrice(stone.Price);
     return stones;
 }
 

@@ -55,7 +55,8 @@ ByteBuffer WriteStonesFile(std::span<const TOneStone> records);
 SeriesFileContent ReadSeriesFile(std::span<const std::uint8_t> bytes);
 SizesFileContent ReadSizesFile(std::span<const std::uint8_t> bytes);
 ColorsFileContent ReadColorsFile(std::span<const std::uint8_t> bytes);
-// Prices are thousandths in version 2 files, hundredths in any other.
+// Prices are thousandths in version 2 files, hundredths in any other; an
+// older price beyond what thousandths hold is read as the nearest that does.
 TOneStoneArr ReadStonesFile(std::span<const std::uint8_t> bytes);
 
 }  // namespace glimra::catalog

@@ -21,10 +21,17 @@ std::string BuildPluginLibraryPath() {
     return std::string(LibraryFolder) + build::PluginName + ".so";
 }
 
-// Constant-initialized: the load hook may run before other initializers of
-// the library, and must find these already made.
-constinit std::string ResourceLibraryPath;
-constinit std::string PluginLibraryPath;
+// Made before the load hook runs, which may come before other initializers
+// of the library. gcc's std::string can be constant-initialized; clang's
+// constant evaluator refuses libstdc++'s string, so there they are
+// initialized first of all instead.
+#if defined(__clang__)
+#define GLIMRA_MADE_BEFORE_LOAD_HOOK __attribute__((init_priority(101)))
+#else
+#define GLIMRA_MADE_BEFORE_LOAD_HOOK constinit
+#endif
+GLIMRA_MADE_BEFORE_LOAD_HOOK std::string ResourceLibraryPath;
+GLIMRA_MADE_BEFORE_LOAD_HOOK std::string PluginLibraryPath;
 
 void InitializeCatalogUnit() {
     ResourceLibraryPath = FactoryResourceLibraryPath();

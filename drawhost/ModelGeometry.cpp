@@ -123,6 +123,13 @@ void AppendArcAsCubics(const Geom::EllipticalArc& arc, SubPathData& subPath) {
     const Geom::Affine toEllipse = arc.unitCircleTransform();
     const double start = arc.initialAngle().radians();
     const double sweep = arc.sweepAngle();
+    if (!std::isfinite(start) || !std::isfinite(sweep)) {
+        // An arc out of range (a rotation of 1e400, say) gives a point that
+        // is not finite, so whoever reads the outline refuses it.
+        subPath.segments.push_back(SegmentData{});
+        subPath.nodes.push_back(NodeData{Point{std::nan(""), std::nan("")}});
+        return;
+    }
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (M_PI / 2) - 1e-9)));
     const double step = sweep / pieces;
     const double k = 4.0 / 3.0 * std::tan(step / 4);

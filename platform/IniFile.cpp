@@ -32,6 +32,20 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A file line holds one key, so a line break in a name or a value (pasted
+// into a single-line field, say) becomes a blank: written as it is, the
+// rest would be read as sections and keys of their own.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF is one break
+        line += (c == '\r' || c == '\n') ? ' ' : c;
+    }
+    return line;
+}
+
 std::string KeyLine(std::string_view key, std::string_view value) {
     std::string line(key);
     line += '=';
@@ -199,14 +213,15 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key, double
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string keyName(Trim(key));
-    const std::string text(Trim(value));
-    std::size_t header = FindSection(section);
+    const std::string sectionName(Trim(OneLine(section)));
+    const std::string keyName(Trim(OneLine(key)));
+    const std::string text(Trim(OneLine(value)));
+    std::size_t header = FindSection(sectionName);
     if (header == npos) {
         if (!lines_.empty() && !Trim(lines_.back().raw).empty()) lines_.push_back(Line{});
         Line sectionLine;
         sectionLine.kind = Line::Kind::Section;
-        sectionLine.name = std::string(Trim(section));
+        sectionLine.name = sectionName;
         sectionLine.raw = "[" + sectionLine.name + "]";
         lines_.push_back(std::move(sectionLine));
         header = lines_.size() - 1;

@@ -43,6 +43,7 @@ public:
     double ReadFloat(std::string_view section, std::string_view key, double defaultValue,
                      char decimalSeparator) const;
 
+    // A line break in the section, the key or the value is written as a blank.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"

@@ -36,10 +36,38 @@ struct ErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-// Warnings are kept quiet, except that a file cut short counts as an error:
-// the library would fill the missing rows with grey.
+// Warnings about the coded data itself count as errors: the library would
+// go on and fill what it could not decode with grey. Warnings about markers
+// it does not know, or bytes it skips between them, leave the picture whole.
+bool IsCorruptDataWarning(int code) {
+    switch (code) {
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_JPEG_EOF:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void OnJpegMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnJpegError(cinfo);
+    if (level < 0 && IsCorruptDataWarning(cinfo->err->msg_code)) OnJpegError(cinfo);
+}
+
+// Every 8 x 8 block of the full-size picture costs at least one bit of
+// Huffman-coded data (a DC code); arithmetic coding can pack a plain block
+// into much less, so it is allowed 64 blocks a bit. A header claiming more
+// blocks than the file's bytes could code is refused before anything is
+// allocated for its pixels.
+bool DataCouldHoldPicture(const jpeg_decompress_struct& cinfo, std::size_t dataSize) {
+    const std::uint64_t blocks =
+        ((static_cast<std::uint64_t>(cinfo.image_width) + 7) / 8) * ((static_cast<std::uint64_t>(cinfo.image_height) + 7) / 8);
+    const std::uint64_t blocksPerBit = cinfo.arith_code ? 64 : 1;
+    return blocks <= static_cast<std::uint64_t>(dataSize) * 8 * blocksPerBit;
 }
 
 void InstallErrorManager(ErrorManager& manager) {
@@ -49,9 +77,9 @@ void InstallErrorManager(ErrorManager& manager) {
     manager.message[0] = '\0';
 }
 
-bool ResizeNoThrow(std::vector<std::uint8_t>& buffer, std::size_t size) noexcept {
+bool ReserveNoThrow(std::vector<std::uint8_t>& buffer, std::size_t size) noexcept {
     try {
-        buffer.resize(size);
+        buffer.reserve(size);
         return true;
     } catch (...) {
         return false;
@@ -114,7 +142,14 @@ bool RunDecode(DecodeJob* job) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    if (!ResizeNoThrow(*job->rgb, static_cast<std::size_t>(pixels) * 3)) {
+    if (!DataCouldHoldPicture(cinfo, job->size)) {
+        std::snprintf(job->message, sizeof job->message, "the file is too short for a picture of %u x %u",
+                      cinfo.image_width, cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // Reserved, not filled: memory is touched only as rows are decoded.
+    if (!ReserveNoThrow(*job->rgb, static_cast<std::size_t>(pixels) * 3)) {
         std::snprintf(job->message, sizeof job->message, "out of memory");
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -124,13 +159,19 @@ bool RunDecode(DecodeJob* job) {
     const JDIMENSION rowBytes = cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components);
     // Owned by the library's pool, freed with the decompressor.
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, rowBytes, 1);
-    std::uint8_t* out = job->rgb->data();
+    const std::size_t outRowBytes = static_cast<std::size_t>(cinfo.output_width) * 3;
     while (cinfo.output_scanline < cinfo.output_height) {
-        const JDIMENSION y = cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, row, 1);
-        std::uint8_t* target = out + static_cast<std::size_t>(y) * cinfo.output_width * 3;
+        if (jpeg_read_scanlines(&cinfo, row, 1) != 1) break;
+        // Within the reserved capacity: never reallocates, never throws.
+        job->rgb->resize(job->rgb->size() + outRowBytes);
+        std::uint8_t* target = job->rgb->data() + job->rgb->size() - outRowBytes;
         if (cmyk) ConvertCmykRow(row[0], target, cinfo.output_width, cinfo.saw_Adobe_marker);
         else std::memcpy(target, row[0], rowBytes);
+    }
+    if (job->rgb->size() != static_cast<std::size_t>(pixels) * 3) {
+        std::snprintf(job->message, sizeof job->message, "rows missing");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

@@ -1,6 +1,7 @@
 #include "platform/PngImage.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <png.h>
@@ -11,6 +12,17 @@ namespace glimra::platform {
 namespace {
 
 constexpr std::uint64_t kMaximumPixels = 1ull << 28;
+
+// Deflate codes at most 258 bytes in a match of two or more bits, so one
+// byte of the file unpacks to at most about 1032. The smallest rows are one
+// bit a pixel plus the filter byte; a header claiming rows that the file's
+// bytes could not unpack to is refused before pixels are allocated.
+constexpr std::uint64_t kMostUnpackedBytesPerByte = 1032;
+
+bool DataCouldHoldPicture(std::uint64_t width, std::uint64_t height, std::size_t dataSize) {
+    const std::uint64_t smallestRows = height * (1 + (width + 7) / 8);
+    return smallestRows <= static_cast<std::uint64_t>(dataSize) * kMostUnpackedBytesPerByte;
+}
 
 // libpng's simplified interface keeps its error handling (and its jumps)
 // inside the library and reports by return value.
@@ -40,26 +52,45 @@ PngImage::PngImage(int width, int height, std::vector<std::uint8_t> rgb, std::ve
 
 PngImage PngImage::LoadFromMemory(std::span<const std::uint8_t> data) {
     if (data.empty()) throw ImageError("cannot decode PNG: no data");
+    try {
+        return Decode(data);
+    } catch (const std::bad_alloc&) {
+        throw ImageError("cannot decode PNG: out of memory");
+    }
+}
+
+PngImage PngImage::Decode(std::span<const std::uint8_t> data) {
     ImageGuard guard;
     png_image& image = guard.image;
     if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
         throw ImageError(std::string("cannot decode PNG: ") + image.message);
     const std::uint64_t pixels = static_cast<std::uint64_t>(image.width) * image.height;
     if (pixels == 0 || pixels > kMaximumPixels) throw ImageError("cannot decode PNG: picture too large");
+    if (!DataCouldHoldPicture(image.width, image.height, data.size()))
+        throw ImageError("cannot decode PNG: the file is too short for a picture of " + std::to_string(image.width) +
+                         " x " + std::to_string(image.height));
     const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    if (!hasAlpha) {
+        // Straight into the pixels kept: no second copy of the picture.
+        image.format = PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(pixels) * 3);
+        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+            throw ImageError(std::string("cannot decode PNG: ") + image.message);
+        return PngImage(width, height, std::move(rgb));
+    }
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(pixels) * 4);
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
         throw ImageError(std::string("cannot decode PNG: ") + image.message);
 
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(pixels) * 3);
-    std::vector<std::uint8_t> alpha;
-    if (hasAlpha) alpha.resize(static_cast<std::size_t>(pixels));
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(pixels));
     for (std::size_t i = 0; i < pixels; ++i) {
         std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
-        if (hasAlpha) alpha[i] = rgba[i * 4 + 3];
+        alpha[i] = rgba[i * 4 + 3];
     }
-    return PngImage(static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgb), std::move(alpha));
+    return PngImage(width, height, std::move(rgb), std::move(alpha));
 }
 
 PngImage PngImage::LoadFromFile(const std::filesystem::path& nativePath) {

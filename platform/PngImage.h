@@ -35,6 +35,8 @@ public:
     std::uint8_t PixelAlpha(int x, int y) const;
 
 private:
+    static PngImage Decode(std::span<const std::uint8_t> data);
+
     int width_ = 0;
     int height_ = 0;
     bool hasAlpha_ = false;

@@ -102,6 +102,8 @@ std::optional<int> ReadColour(const std::function<hostapi::IVGColorPtr()>& sourc
 
 }  // namespace
 
+bool IsStoneShape(const hostapi::IVGShapePtr& Shape) { return Shape && StoneIdOf(Shape).has_value(); }
+
 TOneSelectedStoneArr GetDocumentStones() {
     return CollectStones(Needs::Document, true, [](hostapi::IVGDocument& document) { return document.SearchShapesGet(); });
 }

@@ -27,6 +27,9 @@ struct TOneSelectedShape {
 };
 using TOneSelectedShapeArr = std::vector<TOneSelectedShape>;
 
+// True when Shape carries the name of a catalog stone.
+bool IsStoneShape(const hostapi::IVGShapePtr& Shape);
+
 // Every stone of the document at every depth, with its angle.
 TOneSelectedStoneArr GetDocumentStones();
 // Every stone of the selection at every depth; Angle 0.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 #include "hostapi/IVGNode.h"
 #include "hostapi/IVGSegment.h"
@@ -92,6 +93,11 @@ private:
 
 }  // namespace
 
+bool TOneSegmentNew::IsOnGrid(const TNodeSimple& P) {
+    // False for NaN as well.
+    return std::fabs(P.X) <= MaxCoordinate && std::fabs(P.Y) <= MaxCoordinate;
+}
+
 TNodeSimple TOneSegmentNew::GetApproxNode(int Item) const {
     if (Item < 0 || Item >= FApproxNodeCount) return {};
     return FApproxNode[static_cast<std::size_t>(Item)];
@@ -148,6 +154,9 @@ void TOneSegmentNew::LoadFromHostSegment(hostapi::IVGSegment& Segment) {
         FStartControlNode = {Segment.Handle1XGet(), Segment.Handle1YGet()};
         FEndControlNode = {Segment.Handle2XGet(), Segment.Handle2YGet()};
     }
+    const bool onGrid = IsOnGrid(FStartNode) && IsOnGrid(FEndNode) &&
+                        (FType_ != 1 || (IsOnGrid(FStartControlNode) && IsOnGrid(FEndControlNode)));
+    if (!onGrid) throw std::range_error("a node of the segment is not a finite point within reach");
 }
 
 void TOneSegmentNew::SetAsLine(double X1, double Y1, double X2, double Y2) {
@@ -175,7 +184,9 @@ void TOneSegmentNew::ApproximateSegment() {
     FApproximated = true;
     Flattener flattener;
     flattener.Append(FStartNode);
-    if (FType_ > 0) {
+    const bool onGrid = IsOnGrid(FStartNode) && IsOnGrid(FStartControlNode) && IsOnGrid(FEndControlNode) &&
+                        IsOnGrid(FEndNode);
+    if (FType_ > 0 && onGrid) {
         flattener.Subdivide(ToGrid(FStartNode), ToGrid(FStartControlNode), ToGrid(FEndControlNode), ToGrid(FEndNode),
                             0);
     }

@@ -14,6 +14,11 @@ class TOneSegmentNew {
 public:
     // The flattening never yields more nodes than this.
     static constexpr int MaxApproxNodes = 34;
+    // Farthest a node may lie from the origin, in mm, for the flattening's
+    // 1/10000 mm grid to hold it exactly.
+    static constexpr double MaxCoordinate = 1e11;
+    // Finite and within MaxCoordinate on both axes.
+    static bool IsOnGrid(const TNodeSimple& P);
 
     TOneSegmentNew() = default;
     TOneSegmentNew(const TOneSegmentNew&) = default;
@@ -54,13 +59,15 @@ public:
     void SetEndNodeType(std::uint8_t Value) { FEndNodeType = Value; }
 
     // Reads kind, nodes, node flags and (for a curve) the handles; a segment
-    // of any non-line kind is turned into a Bezier first. Host errors raise.
+    // of any non-line kind is turned into a Bezier first. Host errors raise,
+    // and so does a point off the grid (std::range_error).
     void LoadFromHostSegment(hostapi::IVGSegment& Segment);
     void SetAsLine(double X1, double Y1, double X2, double Y2);
     // A cubic Bezier from its four points; node types 0.
     void SetAsCubic(const TNodeSimple& P0, const TNodeSimple& C1, const TNodeSimple& C2, const TNodeSimple& P3);
 
-    // Flattens on the 1/10000 mm grid into at most MaxApproxNodes nodes.
+    // Flattens on the 1/10000 mm grid into at most MaxApproxNodes nodes; a
+    // curve with a point off the grid is taken as its chord.
     void ApproximateSegment();
 
 private:

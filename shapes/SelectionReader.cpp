@@ -6,6 +6,7 @@
 
 #include "hostapi/HostApi.h"
 #include "platform/MessageService.h"
+#include "shapes/DocumentStones.h"
 #include "shapes/HostConnection.h"
 #include "shapes/HostFrame.h"
 #include "shapes/OnePath.h"
@@ -141,11 +142,37 @@ CornerValues ContourCorners(int corners) {
     }
 }
 
-// The working shape of one selected shape: a duplicate turned into curves,
-// its pieces that stay no curve replaced by their bounding rectangles, and
-// the pieces merged again.
+// The stones among the members of Group at every depth (a stone's own
+// members are part of the stone); Others tells whether any other shape is
+// there.
+void FindMemberStones(const hostapi::IVGShapePtr& group, std::vector<hostapi::IVGShapePtr>& stones, bool& others) {
+    hostapi::IVGShapesPtr children = group->ChildShapesGet();
+    const int count = children ? children->CountGet() : 0;
+    for (int i = 1; i <= count; ++i) {
+        hostapi::IVGShapePtr child = children->ItemAt(i);
+        if (IsStoneShape(child)) stones.push_back(child);
+        else if (child->KindGet() == hostapi::ShapeGroup) FindMemberStones(child, stones, others);
+        else others = true;
+    }
+}
+
+// Takes the stones out of a duplicated group: a stone is no curve to place
+// stones along, nor an area to fill. False when nothing else is left.
+bool EraseMemberStones(const hostapi::IVGShapePtr& duplicate) {
+    std::vector<hostapi::IVGShapePtr> stones;
+    bool others = false;
+    FindMemberStones(duplicate, stones, others);
+    for (const auto& stone : stones) stone->Erase();
+    return others;
+}
+
+// The working shape of one selected shape: a duplicate without the stones
+// of a group, turned into curves, its pieces that stay no curve replaced by
+// their bounding rectangles, and the pieces merged again. Nullptr when a
+// group holds nothing but stones.
 hostapi::IVGShapePtr MakeWorkingShape(const hostapi::IVGShapePtr& original) {
     hostapi::IVGShapePtr duplicate = Temporary(original->CopyWithOffset(0.0, 0.0));
+    if (duplicate->KindGet() == hostapi::ShapeGroup && !EraseMemberStones(duplicate)) return nullptr;
     duplicate->TurnIntoCurve();
     hostapi::IVGShapeRangePtr pieces = duplicate->SplitIntoPieces();
     hostapi::IVGShapeRangePtr curves = HostApplication->NewShapeRange();
@@ -211,7 +238,9 @@ void TOneCurveNew::CreateCurveFromShape(const hostapi::IVGShapePtr& Shape) {
             }
         }
     } catch (const std::exception&) {
+        // Nothing of a shape that cannot be read counts, its extent neither.
         ClearPaths();
+        FBoundBox = EmptyRectDbl;
     }
 }
 

@@ -6,7 +6,8 @@
 //   MainFormStartup.cpp   creation, closing, pane arrangement, keys, hints
 //   MainFormLists.cpp     catalog lists, thumbnails, favourites, CollectStoneFilter
 //   MainFormOptions.cpp   option controls of the command pages
-//   MainFormCommands.cpp  Line and Fill pages, preview button, the other commands
+//   MainFormCommands.cpp  Line and Fill pages, preview button, main menu
+//   MainFormEditCommands.cpp  Edit, Search and Tools pages, quick tool bar, popup menus
 //   MainFormDrawing.cpp   the owner-drawn boxes
 #include <QPointer>
 #include <memory>
@@ -75,6 +76,21 @@ public:
     void FL8F_StartWizardButtonClick();
     void ToolButton1Click();
     void ShowAboutClick();
+    void Menu_ShowCatalogClick();
+
+    // Edit, Search and Tools pages; tag is the sender's operation number.
+    void EDF_ConvertClick(int tag);
+    void EDF_FixIntersectionsItemClick(int tag);
+    void EDF_ReplaceClick(int tag);
+    void EDF_AlignItemClick(int tag);
+    void QuickLineEndClick(int tag);
+    void EDF_ConnectStonesClick();
+    void ResizeDesignClick();
+    void SRF_SearchClick(int tag, bool inSelection);
+    void SRF_ReplaceClick(int tag);
+    void SRF_SelectUnderClick(int tag);
+    void TLS_TextureClick(int tag);
+    void TLS_ModelImportClick();
 
     // The rows behind the lists (tests and benchmarks read them).
     const ChoiceRows& SeriesRows() const { return series_; }
@@ -98,7 +114,7 @@ private:
     void BuildImageLists();
     void BindHandlers();
     void BindCommands();
-    void BindNotAvailable();
+    void BindEditCommands();
     void SetupStoneList(QTreeView* view, StoneListModel* model);
     void FormMouseEnter(QObject* sender);
     void FormMouseLeave();
@@ -117,6 +133,8 @@ private:
     void FillStonesList();
     void FillSelectedList();
     void SetFavoriteFlag(bool favourite);
+    void DropStaleSelectedRows();
+    void ReloadAfterCatalogEdit(const std::vector<int>& favourites);
 
     // Drawing.
     void SetupDrawing();
@@ -139,6 +157,9 @@ private:
     catalog::TColorImageLibrary colorImages_;
     bool shiftKeyDown_ = false;
 };
+
+// True while the Shift key is down (searches invert their result).
+bool IsShiftDown();
 
 // A stone's diameter as the lists show it.
 QString DiameterText(int stoneId);

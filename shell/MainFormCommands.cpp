@@ -1,5 +1,5 @@
-// The main window: the Line and Fill pages, the preview button, the menus,
-// and the commands this build does not offer yet.
+// The main window: the Line and Fill pages, the preview button and the main
+// menu.
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -8,9 +8,13 @@
 #include <QTreeView>
 #include <QToolButton>
 
+#include "catalog/GlimraLib.h"
+#include "catalog/ui/QX3CatalogEditorForm.h"
 #include "controls/VortaSpinEdit.h"
+#include "editing/ui/StencilWindow.h"
 #include "editing/AlongCurve.h"
 #include "fills/FillEntry.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ControlKind.h"
 #include "platform/ui/EventGuard.h"
@@ -19,9 +23,10 @@
 #include "shapes/HostConnection.h"
 #include "shapes/StoneFilter.h"
 #include "shell/AboutForm.h"
+#include "shell/Favorites.h"
 #include "shell/MainForm.h"
-#include "shell/NotAvailable.h"
 #include "shell/PreviewWindow.h"
+#include "shell/StatisticsWindow.h"
 #include "ui_TQX3MainFm.h"
 
 namespace glimra::shell {
@@ -88,7 +93,7 @@ void TQX3MainFm::FLF_StonesCreateClick(int tag) {
 // The bitmap wizard takes the units box as millimetres (0) or inches (1).
 void TQX3MainFm::FL8F_StartWizardButtonClick() {
     CollectStoneFilter(true);
-    ShowNotAvailable();
+    fills::ShowBitmapFillWizard({ui->FUnitsCB->currentIndex(), [this] { CollectStoneFilter(true); }, ShowPreview});
 }
 
 void TQX3MainFm::ToolButton1Click() {
@@ -97,6 +102,59 @@ void TQX3MainFm::ToolButton1Click() {
 }
 
 void TQX3MainFm::ShowAboutClick() { ShowAbout(this); }
+
+namespace {
+
+std::vector<int> FavoriteIds(const catalog::TGlimraLib& lib) {
+    std::vector<int> ids;
+    for (const catalog::TOneStone& stone : lib.StonesList())
+        if (stone.ShowInFavorite) ids.push_back(stone.ID);
+    return ids;
+}
+
+// The catalog may have been reloaded from its files, whose favourite flags
+// are stale: exactly the favourites held before the editor opened come back.
+void ApplyFavorites(catalog::TGlimraLib& lib, const std::vector<int>& ids) {
+    for (catalog::TOneStone stone : lib.StonesList()) {
+        if (!stone.ShowInFavorite) continue;
+        stone.ShowInFavorite = false;
+        lib.SetStonebyID(stone.ID, stone);
+    }
+    for (int id : ids) {
+        if (!lib.IsStoneExistsByStoneID(id)) continue;
+        catalog::TOneStone stone = lib.GetStonebyID(id);
+        stone.ShowInFavorite = true;
+        lib.SetStonebyID(id, stone);
+    }
+}
+
+}  // namespace
+
+void TQX3MainFm::Menu_ShowCatalogClick() {
+    const std::vector<int> favourites = catalog::GlimraLib ? FavoriteIds(*catalog::GlimraLib) : std::vector<int>{};
+    SaveFavorites();
+    try {
+        platform::ScopedNormalStyle normal(this);
+        catalog::ShowCatalogEditor(this);
+    } catch (...) {
+        // A failed save leaves the edited catalog in memory: the lists follow it.
+        ReloadAfterCatalogEdit(favourites);
+        throw;
+    }
+    ReloadAfterCatalogEdit(favourites);
+}
+
+void TQX3MainFm::ReloadAfterCatalogEdit(const std::vector<int>& favourites) {
+    if (!catalog::GlimraLib) return;
+    ApplyFavorites(*catalog::GlimraLib, favourites);
+    LoadColorImages();
+    LoadStoneImages();
+    FillSeriesList();
+    FillFavoritesList();
+    DropStaleSelectedRows();
+    if (ui->FSeries->count() > 0) ui->FSeries->setCurrentIndex(0);
+    FSeriesChange();
+}
 
 void TQX3MainFm::BindCommands() {
     for (QPushButton* button : {ui->ACF_StonesCreate, ui->ACF_StonesPreview, ui->ACF_StonesPreviewUpdate})
@@ -107,6 +165,11 @@ void TQX3MainFm::BindCommands() {
     platform::OnClick(ui->FL6F_SetMasterShape, this, [] { fills::SetFillMasterShape(); });
     platform::OnClick(ui->ToolButton1, this, [this] { ToolButton1Click(); });
     platform::Bind(ui->Menu_Help, &QAction::triggered, this, [this] { ShowAboutClick(); });
+    platform::Bind(ui->Menu_ShowCatalog, &QAction::triggered, this, [this] { Menu_ShowCatalogClick(); });
+    platform::OnClick(ui->QuickStatistics, this, [] { ShowStatistics(); });
+    platform::Bind(ui->Menu_CostCalculator, &QAction::triggered, this, [] { ShowStatistics(); });
+    platform::Bind(ui->Menu_Stencil, &QAction::triggered, this,
+                   [this] { editing::ShowStencilDialog(ui->FUnitsCB->currentIndex()); });
     platform::Bind(ui->Menu_VerticalHorizontalView, &QAction::triggered, this, [this] {
         QComboBox* box = ui->InvisibleFormVerticalHorizontalView;
         box->setCurrentIndex((box->currentIndex() + 1) % 2);
@@ -126,27 +189,6 @@ void TQX3MainFm::BindCommands() {
         });
 }
 
-void TQX3MainFm::BindNotAvailable() {
-    auto notAvailable = [] { ShowNotAvailable(); };
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             ui->QuickStatistics, ui->QuickAlignStonesAlongCurve, ui->QuickAddStoneToLine,
-             ui->QuickRemoveStoneFromLine, ui->QuickFixIntersections, ui->QuickResizeDesign,
-             ui->EDF_ConvertToStones, ui->EDF_ConvertToCircles, ui->EDF_FixIntersections,
-             ui->EDF_ReplaceWithStones, ui->EDF_ReplaceWithShape, ui->EDF_Align, ui->EDF_DeleteCurves,
-             ui->EDF_Mirror, ui->EDF_ConnectStones, ui->SRF_SelectAllStones, ui->SRF_SelectBySize,
-             ui->SRF_SelectByColor, ui->SRF_SelectSameStones, ui->SRF_Replace, ui->SRF_ChangeColor,
-             ui->SRF_ChangeSize, ui->SRF_SelectUnderOutline, ui->SRF_SelectUnderShape,
-             ui->SRF_SelectBetweenStones, ui->TLS_TextureSet, ui->TLS_TextureRemove, ui->TLS_ModelImport,
-             ui->TLS_CreateCenterLine, ui->TLS_IntersectionsButton})
-        platform::OnClick(button, this, notAvailable);
-    for (QAction* item : std::initializer_list<QAction*>{
-             ui->Menu_ShowCatalog, ui->Menu_Stencil, ui->Menu_GuidePrintout, ui->Menu_CostCalculator,
-             ui->Menu_CreateCenterLine, ui->FStonesPU_ResizeDesign, ui->FStonesPU_ApplyToSelected,
-             ui->FStonesPU_ApplyOnlyColor, ui->FStonesPU_ApplyOnlySize, ui->FStonesPU_SearchSameSize,
-             ui->FStonesPU_SearchSameColor, ui->FStonesPU_SearchSameStone})
-        platform::Bind(item, &QAction::triggered, this, notAvailable);
-}
-
 void TQX3MainFm::BindHandlers() {
     platform::OnComboChange(ui->FSeries, this, [this] { FSeriesChange(); });
     platform::OnComboChange(ui->FSizes, this, [this] { FSizesChange(); });
@@ -158,8 +200,9 @@ void TQX3MainFm::BindHandlers() {
             ui->PopupMenuFStonesRightClick->popup(QCursor::pos());
         });
     }
-    platform::Bind(ui->FStones->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                   [this] { FStonesChange(); });
+    for (QTreeView* list : {ui->FStones, ui->FFavorites})
+        platform::Bind(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                       [this] { FStonesChange(); });
     platform::OnClick(ui->FillFSelectedButton, this, [this] { FillFSelectedButtonClick(); });
     platform::Bind(ui->FStonesPU_SelectAll, &QAction::triggered, this, [this] { FStonesPU_SelectAllClick(); });
     platform::Bind(ui->FStonesPU_AddToFavorites, &QAction::triggered, this,

@@ -10,6 +10,7 @@
 
 #include "catalog/FactoryResources.h"
 #include "catalog/GlimraLib.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "platform/Ansi.h"
 #include "platform/PngImage.h"
 #include "platform/ui/LocaleSettings.h"
@@ -306,6 +307,20 @@ void TQX3MainFm::FillFavoritesList() {
     favoritesModel_->SetRows(std::move(rows));
 }
 
+namespace {
+
+TLI SelectedStoneRow(const catalog::TGlimraLib& lib, int stoneId) {
+    const catalog::TOneStone stone = lib.GetStonebyID(stoneId);
+    TLI row;
+    row.ImageIndex = lib.ColorPositionByID(stone.ColorsID);
+    row.Caption = stone.Name;
+    row.SubItem1 = DiameterText(stoneId).toStdString();
+    row.ID = stoneId;
+    return row;
+}
+
+}  // namespace
+
 void TQX3MainFm::FillSelectedList() {
     shapes::TOneSelectedStoneArr stones = shapes::CollectStonesWithWaitForm(shapes::cfSelectedStones);
     std::stable_sort(stones.begin(), stones.end(),
@@ -316,13 +331,18 @@ void TQX3MainFm::FillSelectedList() {
     catalog::TGlimraLib& lib = Lib();
     for (const shapes::TOneSelectedStone& stone : stones) {
         if (!rows.empty() && rows.back().ID == stone.StoneID) continue;
-        TLI row;
-        row.ImageIndex = lib.ColorPositionByID(lib.GetStonebyID(stone.StoneID).ColorsID);
-        row.Caption = lib.GetStonebyID(stone.StoneID).Name;
-        row.SubItem1 = DiameterText(stone.StoneID).toStdString();
-        row.ID = stone.StoneID;
-        rows.push_back(std::move(row));
+        rows.push_back(SelectedStoneRow(lib, stone.StoneID));
     }
+    selectedModel_->SetRows(std::move(rows));
+}
+
+// After the catalog editor: stones it removed leave the list, the others
+// take their new names and pictures.
+void TQX3MainFm::DropStaleSelectedRows() {
+    catalog::TGlimraLib& lib = Lib();
+    TLIArr rows;
+    for (const TLI& row : selectedModel_->Rows())
+        if (lib.IsStoneExistsByStoneID(row.ID)) rows.push_back(SelectedStoneRow(lib, row.ID));
     selectedModel_->SetRows(std::move(rows));
 }
 
@@ -343,10 +363,13 @@ void TQX3MainFm::FSizesChange() {
     SelectSizes();
     SelectColors();
     FillStonesList();
+    FStonesChange();
 }
 
-// The bitmap wizard follows the chosen stones while it is open; this build has none.
-void TQX3MainFm::FStonesChange() {}
+// The open bitmap wizard places the stones chosen now.
+void TQX3MainFm::FStonesChange() {
+    if (fills::BitmapFillWizardOpen) CollectStoneFilter(true);
+}
 
 QTreeView* TQX3MainFm::ActiveStoneList() const {
     switch (ui->FilterPageControl->currentIndex()) {

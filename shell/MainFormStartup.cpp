@@ -86,7 +86,7 @@ TQX3MainFm::TQX3MainFm() : platform::Form(nullptr), ui(std::make_unique<Ui::TQX3
     SetupDrawing();
     BindHandlers();
     BindCommands();
-    BindNotAvailable();
+    BindEditCommands();
     FormCreate();
 }
 

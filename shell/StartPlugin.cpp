@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "catalog/CatalogUnit.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "platform/MessageService.h"
 #include "platform/WinPath.h"
 #include "platform/ui/EventGuard.h"
@@ -52,6 +53,7 @@ TQX3MainFm* MainWindow() { return QX3MainFm.data(); }
 void FreeMainWindow() {
     try {
         ReleasePreview();
+        fills::ReleaseBitmapFillWizard();
         delete QX3MainFm.data();
     } catch (...) {
     }

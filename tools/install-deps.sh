@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   libcgal-dev python3-skimage
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
 )
 missing=()

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace glimra::drawhost::geometry {
 
@@ -126,17 +128,62 @@ bool PolygonContains(const std::vector<Point>& pts, Point p) {
 
 // Outer polygons counter-clockwise, holes (inside an odd number of others)
 // clockwise, so that the fill always lies to the left of an edge.
+// Polygons touch where a sub-path crossed itself, so one vertex may lie on
+// another's outline: containment is decided by a vote of a few vertices
+// spread round the polygon.
+bool PolygonInside(const std::vector<Point>& inner, const std::vector<Point>& outer) {
+    const size_t samples = std::min<size_t>(inner.size(), 7);
+    size_t inside = 0;
+    for (size_t k = 0; k < samples; ++k)
+        if (PolygonContains(outer, inner[k * inner.size() / samples])) ++inside;
+    return 2 * inside > samples;
+}
+
 void OrientByNesting(std::vector<FlatPolygon>& polygons) {
     for (size_t i = 0; i < polygons.size(); ++i) {
         int depth = 0;
         for (size_t j = 0; j < polygons.size(); ++j)
-            if (j != i && PolygonContains(polygons[j].points, polygons[i].points.front())) ++depth;
+            if (j != i && PolygonInside(polygons[i].points, polygons[j].points)) ++depth;
         const bool wantCounterClockwise = depth % 2 == 0;
         if ((PolygonArea(polygons[i].points) > 0) != wantCounterClockwise) {
             std::reverse(polygons[i].points.begin(), polygons[i].points.end());
             std::reverse(polygons[i].corner.begin(), polygons[i].corner.end());
         }
     }
+}
+
+// A sub-path that crosses itself (a figure-eight, whose signed areas cancel)
+// split into the simple polygons of its even-odd area, so that each lobe
+// gets a contour of its own. Vertices kept from the sub-path keep their
+// corner marks; the crossings are corners.
+std::vector<FlatPolygon> MakeSimple(FlatPolygon poly) {
+    std::vector<FlatPolygon> simple;
+    if (poly.points.size() < 3) return simple;
+    ClipperLib::Path path;
+    std::map<std::pair<ClipperLib::cInt, ClipperLib::cInt>, bool> cornerAt;
+    for (size_t i = 0; i < poly.points.size(); ++i) {
+        const IntPoint ip = ToClipper(poly.points[i]);
+        if (!path.empty() && path.back() == ip) continue;
+        path.push_back(ip);
+        cornerAt.emplace(std::pair(ip.X, ip.Y), poly.corner[i]);
+    }
+    ClipperLib::Paths pieces;
+    ClipperLib::SimplifyPolygon(path, pieces, ClipperLib::pftEvenOdd);
+    const bool unchanged = pieces.size() == 1 && pieces[0].size() == path.size();
+    if (unchanged) {
+        if (std::abs(PolygonArea(poly.points)) > 1e-12) simple.push_back(std::move(poly));
+        return simple;
+    }
+    for (const ClipperLib::Path& piece : pieces) {
+        FlatPolygon flat;
+        for (const IntPoint& ip : piece) {
+            const auto known = cornerAt.find(std::pair(ip.X, ip.Y));
+            flat.points.push_back(FromClipper(ip));
+            flat.corner.push_back(known == cornerAt.end() || known->second);
+        }
+        if (flat.points.size() >= 3 && std::abs(PolygonArea(flat.points)) > 1e-12) simple.push_back(std::move(flat));
+    }
+    return simple;
 }
 
 // The raw offset: every edge moved by delta along its outward normal, with
@@ -279,8 +326,7 @@ Paths OffsetArea(const Paths& area, double distance, bool outside, const OffsetO
             open.push_back(sub);
             continue;
         }
-        FlatPolygon poly = FlattenForOffset(sub, tolerance, 0);
-        if (poly.points.size() >= 3 && std::abs(PolygonArea(poly.points)) > 1e-12) polygons.push_back(std::move(poly));
+        for (FlatPolygon& poly : MakeSimple(FlattenForOffset(sub, tolerance, 0))) polygons.push_back(std::move(poly));
     }
     if (polygons.empty() && open.empty()) return {};
     if (!(distance > 0)) {

@@ -196,5 +196,28 @@ TEST(CatalogFileFormat, StonePricesOfOtherVersionsAreHundredths) {
     EXPECT_DOUBLE_EQ(0.15, ReadStonesFile(Patched(StonesBytes, 22, {150, 0, 0, 0})).at(0).Price);
 }
 
+TEST(CatalogFileFormat, OldPricesBeyondThousandthsAreReadSoTheCatalogSavesAgain) {
+    struct Case {
+        std::int32_t hundredths;
+        double price;
+    } const cases[] = {
+        {std::numeric_limits<std::int32_t>::max(), 2147483.647},
+        {std::numeric_limits<std::int32_t>::min(), -2147483.648},
+        {214748365, 2147483.647},  // the first that does not fit
+        {7500, 75.0},              // fits: kept as it is
+    };
+    for (const Case& c : cases) {
+        ByteBuffer bytes = Patched(StonesBytes, 0, {1});
+        for (int i = 0; i < 4; ++i) bytes[22 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.hundredths) >> (8 * i));
+        const TOneStoneArr stones = ReadStonesFile(bytes);
+        ASSERT_EQ(2u, stones.size());
+        EXPECT_DOUBLE_EQ(c.price, stones[0].Price);
+        ByteBuffer saved;
+        ASSERT_NO_THROW(saved = WriteStonesFile(stones)) << c.price;
+        EXPECT_DOUBLE_EQ(c.price, ReadStonesFile(saved).at(0).Price);
+        EXPECT_EQ("m", ReadStonesFile(saved).at(0).Memo);
+    }
+}
+
 }  // namespace
 }  // namespace glimra::catalog

@@ -37,6 +37,7 @@ TEST(SvgRefusal, HostileFilesAreRefusedNamingTheReason) {
         {Page(deep), "nested more than"},
         {Page("<text>" + Repeated("<tspan>", 5000) + "a" + Repeated("</tspan>", 5000) + "</text>"), "nested more than"},
         {Page("<path d='M 0 0 L 1e400 0'/>"), "out of range in <path>"},
+        {Page("<path d='M 10 40 A 5 5 1e4002 0 1 0 40'/>"), "out of range in <path>"},
         {Page("<g transform='translate(1e400)'><rect width='1' height='1'/></g>"), "out of range in <g>"},
         {Page("<g transform='scale(1e300)'><rect width='1e300' height='1'/></g>"), "out of range"},
         {Page("<polygon points='0,0 1e308,0 0,1e308' transform='scale(10)'/>"), "out of range in <polygon>"},

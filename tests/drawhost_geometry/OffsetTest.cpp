@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace glimra::drawhost::geometry {
 namespace {
 
@@ -86,6 +88,28 @@ TEST(OffsetArea, OutsideOfAnOpenPathGoesRoundTheLine) {
     }
     // Inside, a straight line encloses nothing.
     EXPECT_TRUE(OffsetArea({cases[0].path}, 1.0, false).empty());
+}
+
+TEST(OffsetArea, EachLobeOfASelfCrossingPathGetsItsContour) {
+    // Two equal triangles meeting where the path crosses itself at (5, 5):
+    // the signed areas of the lobes cancel.
+    const Paths figureEight = {MakePolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}, true)};
+    const double inradius = 2 * 25 / (10 + 2 * std::sqrt(50.0));
+    for (CornerStyle corners : {CornerStyle::Mitre, CornerStyle::Round}) {
+        OffsetOptions options;
+        options.corners = corners;
+        const Paths inside = OffsetArea(figureEight, 0.5, false, options);
+        ASSERT_EQ(inside.size(), 2u);
+        // Inside, a triangle shrinks to a similar one about the same centre.
+        const double lobe = 25 * std::pow((inradius - 0.5) / inradius, 2);
+        EXPECT_NEAR(RegionArea({inside[0]}), lobe, 0.01);
+        EXPECT_NEAR(RegionArea({inside[1]}), lobe, 0.01);
+        const Paths outside = OffsetArea(figureEight, 0.5, true, options);
+        ASSERT_FALSE(outside.empty());
+        EXPECT_GT(RegionArea(outside), 50 + 0.5 * 2 * (10 + 2 * std::sqrt(50.0)) * 0.9);
+    }
+    // A simple path keeps its exact vertices: a square's mitred contour is exact.
+    EXPECT_NEAR(RegionArea(OffsetArea({Square(0, 0, 10)}, 1.0, true)), 144.0, 1e-6);
 }
 
 TEST(OffsetArea, VanishingInsideContourGivesNothing) {

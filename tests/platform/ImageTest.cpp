@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "platform/JpegImage.h"
 #include "platform/PngImage.h"
@@ -161,6 +162,43 @@ TEST(JpegImage, UndecodableDataRaisesImageError) {
     }
 }
 
+// The frame header's height and width set to the given values.
+std::vector<std::uint8_t> WithJpegSize(std::vector<std::uint8_t> bytes, std::uint16_t width, std::uint16_t height) {
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<std::uint8_t>(height);
+            bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    return bytes;
+}
+
+TEST(JpegImage, RefusesHeadersTheDataCannotHoldAndCutScans) {
+    const auto grey = EncodeRaw(8, 8, JCS_GRAYSCALE, 1, std::vector<std::uint8_t>(64, 90));
+    // A few hundred bytes claiming 16384 x 16384: refused before any pixel
+    // memory is taken, by full decode and thumbnail alike.
+    const auto claimsHuge = WithJpegSize(grey, 16384, 16384);
+    EXPECT_THROW(JpegImage::LoadFromMemory(claimsHuge), ImageError);
+    EXPECT_THROW(JpegImage::LoadThumbnail(claimsHuge, 64, 64), ImageError);
+    try {
+        JpegImage::LoadFromMemory(claimsHuge);
+    } catch (const ImageError& error) {
+        EXPECT_NE(std::string(error.what()).find("too short"), std::string::npos) << error.what();
+    }
+    // Scan data cut off by the end marker: "premature end of data segment".
+    const auto good = JpegImage(64, 64, Gradient(64, 64)).SaveToMemory(95);
+    std::vector<std::uint8_t> cutScan(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * 2 / 3));
+    cutScan.insert(cutScan.end(), {0xFF, 0xD9});
+    EXPECT_THROW(JpegImage::LoadFromMemory(cutScan), ImageError);
+
+    // A flat picture compresses far but stays well within the bound.
+    const JpegImage flat = JpegImage::LoadFromMemory(JpegImage(1024, 1024, std::vector<std::uint8_t>(1024 * 1024 * 3, 200)).SaveToMemory(50));
+    EXPECT_EQ(flat.Width(), 1024);
+    EXPECT_EQ(flat.Rgb().size(), 1024u * 1024 * 3);
+}
+
 TEST(PngImage, RoundTripsExactlyWithAndWithoutAlpha) {
     const auto rgb = Gradient(33, 17);
     std::vector<std::uint8_t> alpha(33 * 17);
@@ -202,6 +240,36 @@ TEST(PngImage, UndecodableDataRaisesImageError) {
     EXPECT_THROW(PngImage().SaveToMemory(), ImageError);
     test::TempDir dir;
     EXPECT_THROW(PngImage(1, 1, {1, 2, 3}).SaveToFile(dir / "missing-folder" / "x.png"), ImageError);
+}
+
+// The header's width and height set to the given values, with its checksum made right.
+std::vector<std::uint8_t> WithPngSize(std::vector<std::uint8_t> bytes, std::uint32_t width, std::uint32_t height) {
+    // Signature (8), length (4), "IHDR" (4), then width and height big-endian.
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(0, bytes.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return bytes;
+}
+
+TEST(PngImage, RefusesHeadersTheDataCannotHold) {
+    const auto small = PngImage(8, 8, std::vector<std::uint8_t>(192, 50)).SaveToMemory();
+    ASSERT_LT(small.size(), 200u);
+    for (const auto& [width, height] : {std::pair<std::uint32_t, std::uint32_t>{16384, 16384}, {200000, 64}, {64, 200000}}) {
+        try {
+            PngImage::LoadFromMemory(WithPngSize(small, width, height));
+            ADD_FAILURE() << width << " x " << height << " decoded";
+        } catch (const ImageError& error) {
+            EXPECT_NE(std::string(error.what()).find("too short"), std::string::npos) << error.what();
+        }
+    }
+    // The checksum repair itself leaves a readable file.
+    EXPECT_EQ(PngImage::LoadFromMemory(WithPngSize(small, 8, 8)).Width(), 8);
+    // A flat picture packs tightly and still decodes.
+    const PngImage flat = PngImage::LoadFromMemory(PngImage(1024, 1024, std::vector<std::uint8_t>(1024 * 1024 * 3, 7)).SaveToMemory());
+    EXPECT_EQ(flat.Height(), 1024);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "PathTestSupport.h"
@@ -120,6 +122,26 @@ TEST(SegmentFlattening, FarFromTheOriginKeepsTheSameShape) {
     }
 }
 
+TEST(SegmentFlattening, CurvesWithPointsOffTheGridAreTakenAsTheirChord) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double far : {1e300, -1e300, 1e12, nan, inf, -inf}) {
+        TOneSegmentNew s;
+        s.SetAsCubic({0, 0}, {far, 10}, {10, far}, {10, 0});
+        s.ApproximateSegment();
+        ASSERT_EQ(s.ApproxNodeCount(), 2) << far;
+        EXPECT_EQ(s.GetApproxNode(0), (TNodeSimple{0, 0}));
+        EXPECT_EQ(s.GetApproxNode(1), (TNodeSimple{10, 0}));
+        EXPECT_DOUBLE_EQ(s.ApproxLength(), 10.0);
+    }
+    // The edge of the grid still flattens as a curve.
+    const double edge = TOneSegmentNew::MaxCoordinate;
+    TOneSegmentNew s;
+    s.SetAsCubic({edge - 20, edge - 20}, {edge - 20, edge}, {edge, edge}, {edge, edge - 20});
+    s.ApproximateSegment();
+    EXPECT_GT(s.ApproxNodeCount(), 2);
+}
+
 TEST(SegmentFlattening, CopyKeepsTheApproximationAndIsIndependent) {
     TOneSegmentNew s;
     s.SetAsCubic({0, 0}, {0, 10}, {10, 10}, {10, 0});
@@ -157,7 +179,8 @@ public:
     void KindSet(int k) override { kind = k; }
     hostapi::IVGNodePtr HeadNodeGet() override { return std::make_shared<FakeNode>(1, 2, 7); }
     hostapi::IVGNodePtr TailNodeGet() override { return std::make_shared<FakeNode>(9, 8, 3); }
-    double Handle1XGet() override { return 3; }
+    double handle1X = 3;
+    double Handle1XGet() override { return handle1X; }
     double Handle1YGet() override { return 4; }
     double Handle2XGet() override { return 5; }
     double Handle2YGet() override { return 6; }
@@ -187,6 +210,19 @@ TEST(SegmentFromHost, AnyNonLineKindIsReadAsBezier) {
     s.LoadFromHostSegment(line);
     EXPECT_EQ(s.Type_(), 0);
     EXPECT_EQ(s.StartControlNode(), (TNodeSimple{}));
+}
+
+TEST(SegmentFromHost, PointsOffTheGridAreRefused) {
+    for (const double far : {1e300, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+        FakeSegment curve(1);
+        curve.handle1X = far;
+        TOneSegmentNew s;
+        EXPECT_THROW(s.LoadFromHostSegment(curve), std::range_error) << far;
+        // A line does not use its handles.
+        FakeSegment line(0);
+        line.handle1X = far;
+        EXPECT_NO_THROW(s.LoadFromHostSegment(line)) << far;
+    }
 }
 
 }  // namespace

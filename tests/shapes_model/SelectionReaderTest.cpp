@@ -110,6 +110,60 @@ TEST_F(SelectionReaderTest, ContoursAreCountedAndTagged) {
     EXPECT_NEAR(contour.BoundBox().Right, 22.0, 0.05);
 }
 
+TEST_F(SelectionReaderTest, StonesInsideASelectedGroupAreNoCurves) {
+    glimra::test::ScopedTestCatalog catalog({{18, 2.0, 0xFF}});
+    auto stoneAt = [&](double x, double y) {
+        return glimra::test::StandInHost::Model(host.doc->ShapeFromObject(CreateStoneShape(18, x, y, 0, 0, 0)));
+    };
+    const auto group = host.Group({host.SquareCurve(0, 0, 10), stoneAt(40, 40)});
+    const auto nested = host.Group({host.Group({stoneAt(-30, 5), host.SquareCurve(100, 0, 4)}), stoneAt(120, 3)});
+    // A stone drawn as a group of its own: its members are the stone's.
+    const auto stoneGroup = host.Group({host.SquareCurve(0, 80, 2), host.SquareCurve(3, 80, 2)});
+    stoneGroup->LabelSet(glimra::hostapi::HostString(L"QX-001203"));
+    const auto onlyStones = host.Group({stoneAt(0, 60), stoneAt(5, 60), stoneGroup});
+    host.Select({group, nested, onlyStones});
+
+    TGlimraShapesNew list = Read({qxContourOutside, qxContourDuplicateOriginal}, 1.0, 1.0, 2);
+    ASSERT_EQ(list.ShapeCount(), 3);
+    struct Expected {
+        int paths;
+        double left, right;
+    } const expected[] = {{1, 0.0, 10.0}, {1, 100.0, 104.0}};
+    for (int i = 0; i < 2; ++i) {
+        const TOneShapeNew& shape = list.GetShape(i);
+        ASSERT_EQ(shape.Curve().PathCount(), expected[i].paths) << i;
+        TOneCurveNew curve = shape.Curve();
+        curve.ApproximateCurve();
+        EXPECT_NEAR(curve.BoundBox().Left, expected[i].left, 1e-6) << i;
+        EXPECT_NEAR(curve.BoundBox().Right, expected[i].right, 1e-6) << i;
+        // The contours go round the square alone, never round a stone.
+        TOneCurveNew outline = shape.Outline();
+        outline.ApproximateCurve();
+        EXPECT_EQ(outline.PathCount(), 3) << i;
+        EXPECT_NEAR(outline.BoundBox().Left, expected[i].left - 2.0, 0.05) << i;
+        EXPECT_NEAR(outline.BoundBox().Right, expected[i].right + 2.0, 0.05) << i;
+    }
+    EXPECT_FALSE(list.GetShape(2).Curve().HasPath());
+    EXPECT_FALSE(list.GetShape(2).Outline().HasPath());
+    EXPECT_TRUE(host.messages.Shown().empty());
+}
+
+TEST_F(SelectionReaderTest, CurvesBeyondTheGridAreRefusedAndTheOthersRead) {
+    const auto far = host.SquareCurve(1e300, -1e300, 1e299);
+    const auto near = host.SquareCurve(0, 0, 5);
+    host.Select({far, near});
+    TGlimraShapesNew list = Read({qxContourDuplicateOriginal}, 0, 0, 1);
+    ASSERT_EQ(list.ShapeCount(), 2);
+    EXPECT_FALSE(list.GetShape(0).Curve().HasPath());
+    ASSERT_TRUE(list.GetShape(1).Curve().HasPath());
+    TOneCurveNew curve = list.GetShape(1).Curve();
+    curve.ApproximateCurve();
+    EXPECT_NEAR(curve.BoundBox().Right, 5.0, 1e-9);
+    // The refused shape's extent does not count either.
+    EXPECT_NEAR(list.BoundBox().Left, 0.0, 1e-9);
+    EXPECT_NEAR(list.BoundBox().Top, 5.0, 1e-9);
+}
+
 TEST_F(SelectionReaderTest, FillAndClipCurves) {
     const auto square = host.SquareCurve(0, 0, 20);
     const auto clip = host.Circle(20, 20, 5);

@@ -9,6 +9,7 @@
 #include "drawhost/Application.h"
 #include "drawhost/Document.h"
 #include "hostapi/HostRegistry.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "shapes/SharedRandom.h"
 #include "shapes/StoneFilter.h"
 #include "shell/Favorites.h"
@@ -142,6 +143,21 @@ TEST(StoneFilterBuilder, RandomOrderShufflesOnlyMoreThanTwoStones) {
     EXPECT_EQ(shell::BuildStoneFilter({999, 100}, {}, false, *lib).Count, 1);
 }
 
+TEST_F(FilterTest, AnOpenBitmapWizardFollowsTheChosenStones) {
+    UseCatalog(FilterCatalog());
+    Start();
+    struct WizardFlag {
+        WizardFlag() { fills::BitmapFillWizardOpen = true; }
+        ~WizardFlag() { fills::BitmapFillWizardOpen = false; }
+    } open;
+    SelectRows(Ui().FStones, {0, 1});
+    EXPECT_EQ(shapes::StoneFilter.Count, 2);
+    Choose(Ui().FSeries, 1);  // the new list has nothing chosen
+    EXPECT_EQ(shapes::StoneFilter.Count, 0);
+    SelectRows(Ui().FStones, {0});
+    EXPECT_EQ(shapes::StoneFilter.Count, 1);
+}
+
 TEST_F(FilterTest, FavouritesSurviveACloseAndAReload) {
     shell::TQX3MainFm& window = Start();
     Ui().ACF_MethodCB->setFocus();
@@ -182,31 +198,11 @@ TEST_F(FilterTest, FavouritesFileOfOddLengthAndUnknownIds) {
     EXPECT_EQ(Ui().FStones->selectionModel()->selectedRows().size(), 4);
 }
 
-// The sample drawing's ring holds stones 1 to 4, each several times.
-class HostListTest : public ShellFixture {
-protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        registration_ = app->RegisterAs(build::HostClassId);
-        doc = app->OpenSvg(std::string(GLIMRA_SOURCE_DIR) + "/resources/samples/welcome.svg");
-    }
-    std::size_t StoneShapes() const {
-        std::size_t count = 0;
-        for (const auto& shape : doc->AllShapes()) count += shape->State().label.rfind(L"QX-", 0) == 0;
-        return count;
-    }
-    std::shared_ptr<drawhost::Application> app = drawhost::Application::Create();
-    std::shared_ptr<drawhost::Document> doc;
-
-private:
-    std::unique_ptr<hostapi::ScopedHostRegistration> registration_;
-};
+using HostListTest = DrawingFixture;
 
 TEST_F(HostListTest, SelectedTabListsTheDistinctStonesOfTheSelectionAscending) {
     shell::TQX3MainFm& window = Start();
-    doc->SetSelection(doc->AllShapes());
-    Ui().FilterPageControl->setCurrentIndex(2);
-    Ui().FillFSelectedButton->click();
+    ListStonesOfTheDrawing();
     EXPECT_EQ(RowIds(window.SelectedRows()), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Ui().FSelected->model()->rowCount(), 4);
 }

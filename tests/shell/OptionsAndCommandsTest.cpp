@@ -1,5 +1,5 @@
 // The option controls of the command pages and the commands of the Line and
-// Fill pages, the preview button and the placeholders of later commands.
+// Fill pages, the preview button, the production entries and the scale menu.
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -15,10 +15,10 @@
 #include "drawhost/Document.h"
 #include "hostapi/HostRegistry.h"
 #include "platform/ui/FormSettings.h"
+#include "fills/ui/BitmapFillWizard.h"
 #include "shapes/GlimraShapes.h"
 #include "shapes/StoneFilter.h"
 #include "shell/ImageList.h"
-#include "shell/NotAvailable.h"
 
 namespace glimra::test {
 namespace {
@@ -169,7 +169,8 @@ TEST_F(CommandsTest, BitmapFillOpensTheWizardPathWithoutTouchingResultMode) {
     Choose(Ui().FLF_MethodCB, 7);
     Ui().FLF_StonesPreview->click();
     EXPECT_EQ(shapes::ResultMode, 0);
-    EXPECT_TRUE(Shown(shell::CommandNotAvailableText));
+    EXPECT_TRUE(messages.Shown().empty());  // nothing selected: the wizard opens no window and says nothing
+    EXPECT_FALSE(fills::BitmapFillWizardOpen);
 }
 
 TEST_F(CommandsTest, PreviewButtonNeedsAResult) {
@@ -178,17 +179,14 @@ TEST_F(CommandsTest, PreviewButtonNeedsAResult) {
     EXPECT_TRUE(Shown("There is nothing to show. Create stones first."));
 }
 
-TEST_F(CommandsTest, LaterCommandsAnswerNotAvailableAndScaleMenuWrites) {
+TEST_F(CommandsTest, ProductionCommandsWithNothingSelectedAndScaleMenuWrites) {
     Start();
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             Ui().EDF_ConvertToStones, Ui().SRF_SelectBySize, Ui().TLS_TextureSet, Ui().QuickStatistics}) {
-        messages.Clear();
-        button->click();
-        EXPECT_TRUE(Shown(shell::CommandNotAvailableText)) << button->objectName().toStdString();
-    }
     messages.Clear();
-    Ui().Menu_ShowCatalog->trigger();
-    EXPECT_TRUE(Shown(shell::CommandNotAvailableText));
+    Ui().QuickStatistics->click();  // no stones selected: no window, no message
+    Ui().Menu_CostCalculator->trigger();
+    EXPECT_TRUE(messages.Shown().empty());
+    Ui().Menu_Stencil->trigger();
+    EXPECT_TRUE(Shown("Select stones in document."));
 
     messages.Clear();
     Ui().Menu_Scale150->trigger();

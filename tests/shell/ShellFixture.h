@@ -15,6 +15,9 @@
 
 #include "catalog/CatalogUnit.h"
 #include "catalog/GlimraLib.h"
+#include "drawhost/Application.h"
+#include "drawhost/Document.h"
+#include "hostapi/HostRegistry.h"
 #include "glimra/build_config.h"
 #include "platform/MessageService.h"
 #include "shapes/HostConnection.h"
@@ -22,6 +25,7 @@
 #include "shell/StartPlugin.h"
 #include "support/ScopedDriveC.h"
 #include "support/TestCatalog.h"
+#include "ui_TQX3MainFm.h"
 
 namespace Ui {
 class TQX3MainFm;
@@ -66,7 +70,7 @@ protected:
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
-    static void SelectRows(QTreeView* view, std::initializer_list<int> rows) {
+    static void SelectRows(QTreeView* view, const std::vector<int>& rows) {
         view->clearSelection();
         for (int row : rows)
             view->selectionModel()->select(view->model()->index(row, 0),
@@ -85,6 +89,33 @@ protected:
 
 private:
     catalog::TGlimraLib* previousLib_ = nullptr;
+};
+
+// The main window over the sample drawing in the stand-in host; its ring
+// holds stones 1 to 4, each several times.
+class DrawingFixture : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        registration_ = app->RegisterAs(build::HostClassId);
+        doc = app->OpenSvg(std::string(GLIMRA_SOURCE_DIR) + "/resources/samples/welcome.svg");
+    }
+    // The "Selected" tab listing the stones of the whole drawing.
+    void ListStonesOfTheDrawing() {
+        doc->SetSelection(doc->AllShapes());
+        Ui().FilterPageControl->setCurrentIndex(2);
+        Ui().FillFSelectedButton->click();
+    }
+    std::size_t StoneShapes() const {
+        std::size_t count = 0;
+        for (const auto& shape : doc->AllShapes()) count += shape->State().label.rfind(L"QX-", 0) == 0;
+        return count;
+    }
+    std::shared_ptr<drawhost::Application> app = drawhost::Application::Create();
+    std::shared_ptr<drawhost::Document> doc;
+
+private:
+    std::unique_ptr<hostapi::ScopedHostRegistration> registration_;
 };
 
 // Two series: "Round" with sizes 2 and 3 mm in red and blue (stones 10..13,

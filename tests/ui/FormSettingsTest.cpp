@@ -103,6 +103,25 @@ TEST_F(FormSettings, SavingKeepsOtherKeysAndSections) {
     EXPECT_EQ(ReadSettings(), "[Window]\r\nFormScaleFactor=150\r\n[Line]\r\nRemovedControl=5\r\nMethodCB=1\r\n");
 }
 
+TEST_F(FormSettings, ALineBreakInATextFieldNeverInjectsSettings) {
+    WriteSettings("[Window]\r\nFormScaleFactor=150\r\n[Line]\r\nMethodCB=2\r\n");
+    SampleSettingsForm saved;
+    saved.ui->MethodCB->setCurrentIndex(2);
+    saved.ui->NameEdit->setText("Star\r\n[Window]\r\nFormScaleFactor=200\nMethodCB=0");
+    ASSERT_TRUE(SaveLoadFormValues(&saved, ConfIniFileName, "Line", true, IniSave));
+
+    const IniFile ini = Settings();
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"Window", "Line"}));
+    LoadFormScaleFactor();
+    EXPECT_EQ(GetFormScaleFactor(), 150);
+    SampleSettingsForm loaded;
+    ASSERT_TRUE(SaveLoadFormValues(&loaded, ConfIniFileName, "Line", true, IniLoad));
+    EXPECT_EQ(loaded.ui->MethodCB->currentIndex(), 2);
+    EXPECT_EQ(loaded.ui->NameEdit->text(), "Star [Window] FormScaleFactor=200 MethodCB=0");
+    std::filesystem::remove(SettingsPath());
+    LoadFormScaleFactor();
+}
+
 TEST_F(FormSettings, LoadRulesOfEachKind) {
     struct Case {
         const char* line;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/WinPath.h"
@@ -58,6 +59,30 @@ TEST(IniFile, WritesKeepPlacesAndAppendNewOnes) {
               "\r\n"
               "[Statistics]\r\n"
               "MarkUp=20\r\n");
+}
+
+TEST(IniFile, LineBreaksInWrittenTextsNeverStartLinesOfTheirOwn) {
+    struct Case { const char* section; const char* key; const char* value; const char* readBack; };
+    const Case cases[] = {
+        {"Line", "Note", "a\r\n[Window]\r\nFormScaleFactor=300", "a [Window] FormScaleFactor=300"},
+        {"Line", "Note", "x\nFormScaleFactor=300\r", "x FormScaleFactor=300"},
+        {"Line", "Note\n[Window]\nFormScaleFactor", "300", "300"},
+        {"Extra\rFormScaleFactor=300", "Key", "1", "1"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini;
+        ini.Parse(Sample);
+        ini.WriteString(c.section, c.key, c.value);
+        IniFile reread;
+        reread.Parse(ini.Text());
+        EXPECT_EQ(reread.SectionNames().size(), ini.SectionNames().size()) << c.value;
+        EXPECT_EQ(reread.ReadInteger("Window", "FormScaleFactor", 0), 150) << c.value;
+        EXPECT_EQ(reread.KeyNames("Window"), std::vector<std::string>{"FormScaleFactor"}) << c.value;
+        std::string section(c.section), key(c.key);
+        std::replace(section.begin(), section.end(), '\r', ' ');
+        std::replace(key.begin(), key.end(), '\n', ' ');
+        EXPECT_EQ(reread.ReadString(section, key, "missing"), c.readBack) << c.value;
+    }
 }
 
 TEST(IniFile, ReadsTypedValuesWithDefaults) {
