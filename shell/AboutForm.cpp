@@ -1,5 +1,8 @@
 #include "shell/AboutForm.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FormSettings.h"
 #include "shell/CheckServer.h"
@@ -27,6 +30,12 @@ void ShowAbout(QWidget* owner) {
     platform::ScopedNormalStyle normal(owner);
     TQX3AboutFm about(owner);
     about.SetClientSize(about.width(), 195 * platform::GetFormScaleFactor() / 100);
+    // Centred on the screen, wherever the owner stands.
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = about.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        about.move(frame.topLeft());
+    }
     about.ShowModal();
 }
 

@@ -61,6 +61,9 @@ void TQX3MainFm::SetupDrawing() {
     bind(ui->FSeries, &TQX3MainFm::FSeriesDrawItem);
     bind(ui->FSizes, &TQX3MainFm::FSizesDrawItem);
     bind(ui->FColors, &TQX3MainFm::FColorsDrawItem);
+    // The style opens every row of a list; these keep to their maxVisibleItems.
+    for (QComboBox* box : {ui->FColors, ui->TLS_TextureCB, ui->TLS_ModelCB})
+        box->setStyleSheet(QStringLiteral("QComboBox{combobox-popup:0;}"));
     for (QComboBox* box : {ui->ACF_MethodCB, ui->FLF_MethodCB, ui->TLS_TextureCB, ui->TLS_ModelCB})
         bind(box, &TQX3MainFm::MethodDrawItem);
     for (QComboBox* box : {ui->FDrawStonesCB, ui->FOrderCB}) bind(box, &TQX3MainFm::PictureRightDrawItem);
@@ -115,7 +118,8 @@ void TQX3MainFm::FColorsDrawItem(QComboBox& box, QPainter& canvas, int index, co
             if (colorImages_.Entries[i].ColorFileName == platform::AnsiToUtf8(row.SubItem1))
                 list->Draw(canvas, rect.left() + 3, rect.top() + 1, static_cast<int>(i));
         const int rgb = catalog::GlimraLib ? catalog::GlimraLib->GetColorByID(row.ID).Color : 0;
-        const QRect square(rect.left() + 4 + list->Width() + 6, rect.bottom() - 14, 13, 13);
+        // 13 x 13 pixels including the 1-pixel frame, its bottom one pixel above the item's.
+        const QRect square(rect.left() + 4 + list->Width() + 6, rect.bottom() - 13, 12, 12);
         const QPen pen = canvas.pen();
         canvas.setPen(Qt::black);
         canvas.setBrush(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
@@ -139,13 +143,13 @@ void TQX3MainFm::PictureRightDrawItem(QComboBox& box, QPainter& canvas, int inde
     SetBold(canvas, false);
     canvas.drawText(rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, ItemText(box, index));
     if (const ImageList* list = FindImageList(box.objectName() + QStringLiteral("ImageList")))
-        list->Draw(canvas, rect.right() - list->Width() - 3, rect.top() + (rect.height() - list->Height()) / 2, index);
+        list->Draw(canvas, rect.x() + rect.width() - list->Width() - 3, rect.top() - 1, index);
 }
 
 void TQX3MainFm::CaptionedPictureDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect) {
     QRect text = rect;
     if (const ImageList* list = FindImageList(box.objectName() + QStringLiteral("ImageList"))) {
-        list->Draw(canvas, rect.right() - list->Width() - 3, rect.top() + (rect.height() - list->Height()) / 2, index);
+        list->Draw(canvas, rect.x() + rect.width() - list->Width() - 3, rect.top(), index);
         text.setRight(rect.right() - list->Width() - 6);
     }
     SetBold(canvas, false);
@@ -158,10 +162,9 @@ void TQX3MainFm::CaptionedPictureDrawItem(QComboBox& box, QPainter& canvas, int 
 
 void TQX3MainFm::StyleDrawItem(QComboBox& box, QPainter& canvas, int index, const QRect& rect) {
     if (const ImageList* list = FindImageList(box.objectName() + QStringLiteral("ImageList")))
-        list->Draw(canvas, rect.left() + 2, rect.top() + (rect.height() - list->Height()) / 2, index);
+        list->Draw(canvas, rect.left() + 2, rect.top(), index);
     SetBold(canvas, false);
-    canvas.drawText(QRect(rect.left() + 50, rect.top(), rect.width() - 50, rect.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter, ItemText(box, index));
+    TextAt(canvas, rect.left() + 50, rect.top() + 9, ItemText(box, index));
 }
 
 }  // namespace glimra::shell

@@ -114,14 +114,15 @@ void TQX3MainFm::LoadStoneImages() {
         QPixmap thumbnail(size, size);
         thumbnail.fill(Qt::white);
         QPainter canvas(&thumbnail);
+        // The frame goes first: a picture covers it, a failing one leaves it.
+        canvas.setPen(Qt::black);
+        canvas.drawRect(0, 0, size - 1, size - 1);
         try {
             if (const auto picture = catalog::LoadColorImage(color.JPGName, size, size))
                 canvas.drawImage(QRect(0, 0, size, size), ToImage(*picture));
         } catch (...) {
             // An unreadable picture leaves the framed white square.
         }
-        canvas.setPen(Qt::black);
-        canvas.drawRect(0, 0, size - 1, size - 1);
         canvas.end();
         list->Add(thumbnail);
     }

@@ -1,8 +1,10 @@
 // The main window: creation, closing, pane arrangement, keys and hints.
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -63,6 +65,12 @@ bool IsHintedKind(const QObject* object) {
 TQX3MainFm::TQX3MainFm() : platform::Form(nullptr), ui(std::make_unique<Ui::TQX3MainFm>()) {
     InitShellResources();
     ui->setupUi(this);
+    // In a dialog every push button is auto-default: Enter in a box would run a command.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    setProperty(HintedProperty, true);  // leaving the window clears the status bar too
     BuildImageLists();
     auto diameter = [](const TLI& row) { return DiameterText(row.ID); };
     const ImageList* stoneImages = FindImageList(QStringLiteral("FStonesImageList"));
@@ -208,7 +216,7 @@ void TQX3MainFm::InvisibleFormMinimizeMaximizeChange() {
 }
 
 bool TQX3MainFm::FormKeyDown(QKeyEvent* event) {
-    shiftKeyDown_ = event->modifiers() == Qt::ShiftModifier;
+    shiftKeyDown_ = event->modifiers() == Qt::ShiftModifier && QApplication::mouseButtons() == Qt::NoButton;
     return false;
 }
 

@@ -1,5 +1,6 @@
 // The update-server check and the About window.
 #include <QDate>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -135,6 +136,27 @@ TEST_F(AboutTest, ShowsTheVersionAndScalesItsHeight) {
     }
     platform::WriteIniInteger(platform::ConfIniFileName, "Window", "FormScaleFactor", 100);
     platform::LoadFormScaleFactor();
+}
+
+TEST_F(AboutTest, OpensInTheMiddleOfTheScreenNotOfItsOwner) {
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 100);
+    owner.show();
+    QPoint centre;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* about = qobject_cast<shell::TQX3AboutFm*>(QApplication::activeModalWidget());
+        if (!about || !about->isVisible()) return;
+        poll.stop();
+        centre = about->frameGeometry().center();
+        about->ui->Button1->click();
+    });
+    poll.start(20);
+    shell::ShowAbout(&owner);
+    const QPoint screen = owner.screen()->availableGeometry().center();
+    // A pixel or two either way for the frame's rounding.
+    EXPECT_LE(std::abs(centre.x() - screen.x()), 3) << centre.x();
+    EXPECT_LE(std::abs(centre.y() - screen.y()), 3) << centre.y();
 }
 
 }  // namespace

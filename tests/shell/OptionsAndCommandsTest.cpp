@@ -2,7 +2,12 @@
 // Fill pages, the preview button, the production entries and the scale menu.
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QToolButton>
+#include <QAbstractItemView>
+#include <QScrollBar>
 
 #include "ui_TQX3MainFm.h"
 #include "ShellFixture.h"
@@ -187,6 +192,112 @@ TEST_F(CommandsTest, ProductionCommandsWithNothingSelectedAndScaleMenuWrites) {
     Ui().Menu_Scale150->trigger();
     EXPECT_TRUE(Shown("Restart plugin"));
     EXPECT_EQ(platform::ReadIniInteger(platform::ConfIniFileName, "Window", "FormScaleFactor", 0), 150);
+}
+
+// Paints one item of an owner-drawn box on white, as its list does.
+QImage PaintItem(QComboBox* box, int index, const QRect& rect) {
+    QImage image(rect.right() + 20, rect.bottom() + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(box);
+    option.rect = rect;
+    option.palette.setBrush(QPalette::Base, Qt::white);
+    box->itemDelegate()->paint(&painter, option, box->model()->index(index, 0));
+    return image;
+}
+
+QRect BoundsOf(const QImage& image, QRgb colour) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+TEST_F(OptionsTest, PicturesOfTheOwnerDrawnBoxesSitWhereTheyBelong) {
+    shell::TQX3MainFm& window = Start();
+    const QRect item(10, 10, 200, 32);  // L 10, T 10, R 210
+    struct Case {
+        QComboBox* box;
+        QPoint picture;
+    };
+    for (const auto& [box, expected] : {Case{Ui().FOrderCB, {210 - 42 - 3, 9}}, Case{Ui().FDrawStonesCB, {210 - 16 - 3, 9}},
+                                        Case{Ui().ACF_ContourDirection, {210 - 16 - 3, 10}},
+                                        Case{Ui().ACF_ContourCorner, {210 - 16 - 3, 10}},
+                                        Case{Ui().FL3F_ContourCorners, {210 - 16 - 3, 10}},
+                                        Case{Ui().FL5F_StyleCB, {12, 10}}, Case{Ui().FL6F_MethodCB, {12, 10}}}) {
+        const std::string name = box->objectName().toStdString();
+        shell::ImageList* list = window.FindImageList(box->objectName() + "ImageList");
+        ASSERT_NE(list, nullptr) << name;
+        QPixmap marker(list->Width(), list->Height());
+        marker.fill(QColor(0, 200, 0));
+        list->Clear();
+        list->Add(marker);
+        const QImage image = PaintItem(box, 0, item);
+        // The item's clip cuts a picture that starts above it.
+        const QRect drawn = QRect(expected, QSize(list->Width(), list->Height())).intersected(item);
+        EXPECT_EQ(BoundsOf(image, qRgb(0, 200, 0)), drawn) << name;
+    }
+}
+
+TEST_F(OptionsTest, ColourSwatchIsAFramedThirteenPixelSquareAboveTheBottom) {
+    UseCatalog(FilterCatalog());
+    Start();
+    Choose(Ui().FSeries, 0);
+    ASSERT_GE(Ui().FColors->count(), 2);
+    const QRect item(0, 0, 250, 32);  // B 32
+    const QImage image = PaintItem(Ui().FColors, 1, item);  // "Red"
+    const int left = 4 + 30 + 6;
+    const QRect square(left, 32 - 14, 13, 13);
+    EXPECT_EQ(BoundsOf(image, qRgb(255, 0, 0)), square.adjusted(1, 1, -1, -1));
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(image.pixel(left + i, square.top()), qRgb(0, 0, 0)) << i;
+        EXPECT_EQ(image.pixel(left + i, square.bottom()), qRgb(0, 0, 0)) << i;
+        EXPECT_EQ(image.pixel(square.left(), square.top() + i), qRgb(0, 0, 0)) << i;
+        EXPECT_EQ(image.pixel(square.right(), square.top() + i), qRgb(0, 0, 0)) << i;
+    }
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_NE(image.pixel(square.right() + 1, square.top() + i), qRgb(0, 0, 0)) << i;
+        EXPECT_NE(image.pixel(left + i, square.bottom() + 1), qRgb(0, 0, 0)) << i;
+    }
+}
+
+TEST_F(OptionsTest, ListsOpenNoMoreThanTheirVisibleRows) {
+    Start();
+    for (const auto& [box, rows] : {std::pair{Ui().FColors, 16}, std::pair{Ui().TLS_TextureCB, 6},
+                                    std::pair{Ui().TLS_ModelCB, 6}}) {
+        const std::string name = box->objectName().toStdString();
+        ASSERT_EQ(box->maxVisibleItems(), rows) << name;
+        while (box->count() < rows + 4) box->addItem(QStringLiteral("extra"));
+        box->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* view = box->view();
+        const int rowHeight = view->sizeHintForRow(0);
+        ASSERT_GT(rowHeight, 0) << name;
+        EXPECT_LE(view->viewport()->height(), rows * rowHeight + 2) << name;
+        EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << name;  // the rest scroll into view
+        box->hidePopup();
+    }
+}
+
+TEST_F(CommandsTest, EnterInABoxRunsNoCommand) {
+    shell::TQX3MainFm& window = Start();
+    Ui().FStones->clearSelection();  // a command that ran would say so
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    }
+    window.activateWindow();
+    for (QComboBox* box : {Ui().ACF_MethodCB, Ui().FLF_MethodCB}) {
+        Ui().FunctionPageControl->setCurrentWidget(box == Ui().ACF_MethodCB ? Ui().ACF_Tab : Ui().FLF_Tab);
+        box->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Enter);
+        EXPECT_TRUE(messages.Shown().empty()) << box->objectName().toStdString();
+    }
 }
 
 }  // namespace

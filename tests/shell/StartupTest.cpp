@@ -1,7 +1,9 @@
 // Start-up of the plug-in and the main window's life: folders, the missing
 // catalog, saved values across a close and a new start, pane arrangement,
 // position, keys and hints.
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -9,6 +11,7 @@
 
 #include "ui_TQX3MainFm.h"
 #include "ShellFixture.h"
+#include "shell/ImageList.h"
 #include "controls/VortaSpinEdit.h"
 #include "platform/IniFile.h"
 #include "platform/ui/FormSettings.h"
@@ -254,6 +257,71 @@ TEST_F(StartupTest, UnreadablePicturesKeepTheListsAlignedAndFailuresAreShown) {
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].caption, "Glimra");
     EXPECT_EQ(shell::MainWindow(), nullptr);
+}
+
+TEST_F(StartupTest, LeavingTheWindowClearsTheStatusBar) {
+    shell::TQX3MainFm& window = Start();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(Ui().ACF_StonesCreate, &enter);
+    ASSERT_EQ(Ui().StatusBar->currentMessage(), "Create stones in document");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&window, &leave);
+    EXPECT_EQ(Ui().StatusBar->currentMessage(), "");
+}
+
+TEST_F(StartupTest, ShiftTabWithAMouseButtonHeldMovesForward) {
+    shell::TQX3MainFm& window = Start();
+    window.activateWindow();
+    Ui().ACF_dx->setFocus();
+    QApplication::processEvents();
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_EQ(start, Ui().ACF_dx);
+    QTest::keyClick(start, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, start);
+    QTest::mousePress(Ui().StatusBar, Qt::LeftButton);
+    ASSERT_EQ(QApplication::mouseButtons(), Qt::LeftButton);
+    QTest::keyPress(next, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::mouseRelease(Ui().StatusBar, Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), start);
+    EXPECT_NE(QApplication::focusWidget(), next);
+}
+
+TEST_F(StartupTest, StoneThumbnailPictureCoversTheFrame) {
+    auto lib = FilterCatalog();
+    const auto img = drive / "Vorta" / "Glimra3" / "img";
+    std::filesystem::create_directories(img);
+    QImage green(24, 24, QImage::Format_RGB32);
+    green.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(green.save(QString::fromStdString((img / "green.jpg").string()), "JPG", 100));
+    catalog::TOneColor red = lib->GetColor(0);
+    red.JPGName = "green.jpg";
+    lib->SetColor(0, red);
+    catalog::TOneColor blue = lib->GetColor(1);
+    blue.JPGName = "broken.jpg";
+    lib->SetColor(1, blue);
+    std::ofstream(img / "broken.jpg") << "not a picture";
+    UseCatalog(std::move(lib));
+    shell::TQX3MainFm& window = Start();
+    const shell::ImageList* list = window.FindImageList("FStonesImageList");
+    ASSERT_GE(list->Count(), 2);
+    auto thumbnail = [&](int index) {
+        QImage image(list->Width(), list->Height(), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        list->Draw(painter, 0, 0, index);
+        return image;
+    };
+    const QImage picture = thumbnail(0);
+    const QImage blank = thumbnail(1);
+    const int last = list->Width() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)}) {
+        EXPECT_GT(qGreen(picture.pixel(corner)), 120) << corner.x() << "," << corner.y();
+        EXPECT_LT(qRed(picture.pixel(corner)), 60) << corner.x() << "," << corner.y();
+        EXPECT_EQ(blank.pixel(corner), qRgb(0, 0, 0)) << corner.x() << "," << corner.y();
+    }
+    EXPECT_EQ(blank.pixel(last / 2, last / 2), qRgb(255, 255, 255));
 }
 
 }  // namespace
