@@ -1,5 +1,6 @@
 #include "drawhost/SvgNumber.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -17,7 +18,41 @@ constexpr std::uint64_t PowerOfTen(int exponent) {
     return power;
 }
 
-#ifdef __SIZEOF_INT128__
+constexpr auto PowersOfTen = [] {
+    std::array<std::uint64_t, 18> powers{};
+    for (int k = 0; k < 18; ++k) powers[static_cast<std::size_t>(k)] = PowerOfTen(k);
+    return powers;
+}();
+
+// "00" to "99".
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+        pairs[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+}();
+
+// The four digits of Value, below 10^4, as characters in a word, the first
+// in the lowest byte: digits are put together in registers and stored
+// once, so that no load waits on a store it only partly overlaps.
+std::uint32_t FourDigits(std::uint32_t value) {
+    std::uint16_t high, low;
+    std::memcpy(&high, &DigitPairs[2 * (value / 100)], 2);
+    std::memcpy(&low, &DigitPairs[2 * (value % 100)], 2);
+    return static_cast<std::uint32_t>(high) | static_cast<std::uint32_t>(low) << 16;
+}
+
+// Trailing '0' characters of the Bytes lowest bytes of Word, last character highest.
+int TrailingZeroCharacters(std::uint64_t word, int bytes) {
+    const std::uint64_t zeros = 0x3030303030303030ull >> (64 - 8 * bytes);
+    const std::uint64_t differing = (word ^ zeros) << (64 - 8 * bytes);
+    return differing == 0 ? bytes : std::countl_zero(differing) / 8;
+}
+
+void Store(char* at, std::uint64_t word) { std::memcpy(at, &word, 8); }
+
 constexpr std::uint64_t TwelveDigitsLow = PowerOfTen(Digits - 1);
 constexpr std::uint64_t TwelveDigitsHigh = PowerOfTen(Digits);
 
@@ -36,7 +71,7 @@ bool RoundToTwelveDigits(double magnitude, std::uint64_t& digits, int& exponent)
     int decimal = (binaryExponent * 1233) >> 12;
     for (;;) {
         const int scale = Digits - 1 - decimal;  // from 0 to 16
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * PowerOfTen(scale);
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * PowersOfTen[static_cast<std::size_t>(scale)];
         std::uint64_t whole = static_cast<std::uint64_t>(scaled >> shift);
         if (whole >= TwelveDigitsHigh) {
             ++decimal;
@@ -58,9 +93,6 @@ bool RoundToTwelveDigits(double magnitude, std::uint64_t& digits, int& exponent)
         return exponent >= -4 && exponent < Digits;
     }
 }
-#else
-bool RoundToTwelveDigits(double, std::uint64_t&, int&) { return false; }
-#endif
 
 }  // namespace
 
@@ -75,36 +107,46 @@ void AppendNumber(std::string& text, double value) {
         text.append(buffer, written.ptr);
         return;
     }
-    char digits[Digits];
-    for (int k = Digits - 1; k >= 0; --k, rounded /= 10) digits[k] = static_cast<char>('0' + rounded % 10);
-    int count = Digits;
-    while (digits[count - 1] == '0') --count;  // the first digit is never 0
+    static_assert(std::endian::native == std::endian::little, "digits are put together first byte lowest");
+    const auto high = static_cast<std::uint32_t>(rounded / 100000000);
+    const auto low = static_cast<std::uint32_t>(rounded % 100000000);
+    const std::uint64_t first = FourDigits(high) | static_cast<std::uint64_t>(FourDigits(low / 10000)) << 32;
+    const std::uint64_t last = FourDigits(low % 10000);
+    const int trailing = TrailingZeroCharacters(last, 4);
+    const int count = Digits - (trailing < 4 ? trailing : 4 + TrailingZeroCharacters(first, 8));  // the first digit is never 0
 
-    // As %g places them: trailing zeros of the fraction dropped.
-    char out[Digits + 8];
-    char* at = out;
-    if (value < 0) *at++ = '-';
+    // As %g places them: trailing zeros of the fraction dropped. Written
+    // straight into the text, with room for whole words.
+    const std::size_t start = text.size();
+    text.resize(start + 40);
+    char* const begin = text.data() + start;
+    char* at = begin;
+    *at = '-';
+    at += value < 0;
     if (exponent < 0) {
-        *at++ = '0';
-        *at++ = '.';
-        for (int k = -exponent - 1; k > 0; --k) *at++ = '0';
-        std::memcpy(at, digits, static_cast<std::size_t>(count));
+        std::memcpy(at, "0.000", 5);
+        at += 1 - exponent;
+        Store(at, first);
+        Store(at + 8, last);
         at += count;
     } else {
         const int whole = exponent + 1;
+        Store(at, first);
+        Store(at + 8, last);
         if (count <= whole) {
-            std::memcpy(at, digits, static_cast<std::size_t>(count));
-            at += count;
-            for (int k = whole - count; k > 0; --k) *at++ = '0';
+            at += whole;  // the digits past Count are zeros
         } else {
-            std::memcpy(at, digits, static_cast<std::size_t>(whole));
             at += whole;
             *at++ = '.';
-            std::memcpy(at, digits + whole, static_cast<std::size_t>(count - whole));
+            // The digits from Whole on, moved along by one.
+            const unsigned __int128 all = first | static_cast<unsigned __int128>(last) << 64;
+            const unsigned __int128 fraction = all >> (8 * whole);
+            Store(at, static_cast<std::uint64_t>(fraction));
+            Store(at + 8, static_cast<std::uint64_t>(fraction >> 64));
             at += count - whole;
         }
     }
-    text.append(out, at);
+    text.resize(static_cast<std::size_t>(at - text.data()));
 }
 
 std::string FormatNumber(double value) {

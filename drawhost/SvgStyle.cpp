@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace glimra::drawhost::svg {
@@ -451,8 +452,13 @@ std::string Declarations(const std::string& style, const std::function<bool(cons
 }
 
 std::string ToUtf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t wide : text) {
+    // Plain ASCII, the usual name, character for character.
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x80) ++plain;
+    std::string out(plain, '\0');
+    for (std::size_t k = 0; k < plain; ++k) out[k] = static_cast<char>(text[k]);
+    if (plain == text.size()) return out;
+    for (wchar_t wide : std::wstring_view(text).substr(plain)) {
         auto c = static_cast<std::uint32_t>(wide);
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;  // not allowed in XML
         if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,9 @@ namespace glimra::drawhost {
 using namespace hostapi;
 
 namespace {
+
+// Values are written with their length, not measured again.
+void SetValue(pugi::xml_attribute attribute, const std::string& value) { attribute.set_value(value.data(), value.size()); }
 
 bool Finite(const Geom::Affine& affine) {
     for (int i = 0; i < 6; ++i)
@@ -306,8 +310,7 @@ private:
     void Name(pugi::xml_node& node, const Shape& shape) {
         // The name goes into the label only: an id would come back as the
         // name of a shape that had none.
-        if (!shape.State().label.empty())
-            node.append_attribute("inkscape:label") = svg::ToUtf8(shape.State().label).c_str();
+        if (!shape.State().label.empty()) SetValue(node.append_attribute("inkscape:label"), svg::ToUtf8(shape.State().label));
         if (shape.State().angle != 0.0)
             node.append_attribute("drawhost:angle") = svg::FormatNumber(shape.State().angle).c_str();
         if (shape.State().hasPivot)
@@ -321,7 +324,7 @@ private:
         std::string data;
         std::size_t points = 0;
         for (const SubPathData& path : curve.subPaths) points += path.nodes.size() + 2 * path.segments.size();
-        data.reserve(points * 20);
+        data.reserve(points * 32);
         auto point = [&](const Point& at) {
             const Geom::Point p = Geom::Point(at.x, at.y) * toSvg_;
             if (!std::isfinite(p[Geom::X]) || !std::isfinite(p[Geom::Y]))
@@ -421,7 +424,8 @@ private:
             if (anchor != 0.0) css += anchor == 0.5 ? ";text-anchor:middle" : ";text-anchor:end";
             if (content.bold) css += ";font-weight:bold";
             if (content.italic) css += ";font-style:italic";
-            css += ";" + StyleCss(state.style, state.style.outlined);
+            css += ';';
+            css += StyleCss(state.style, state.style.outlined);
             text.append_attribute("style") = css.c_str();
             text.append_attribute("drawhost:alignment") = content.alignment;
             // The drawn outline (glyphs or box) as this host made it.
@@ -451,24 +455,43 @@ private:
         pugi::xml_node path = parent.append_child("path");
         Name(path, shape);
         if (state.kind != ShapeCurve) path.append_attribute("drawhost:kind") = state.kind;
-        path.append_attribute("d") = PathData(*state.outline).c_str();
-        path.append_attribute("style") = StyleCss(state.style, true).c_str();
+        SetValue(path.append_attribute("d"), PathData(*state.outline));
+        SetValue(path.append_attribute("style"), StyleCss(state.style, true));
     }
 
     // Fill and outline as CSS declarations, lengths in the units written.
     std::string StyleCss(const ShapeStyle& style, bool withStroke) const {
-        std::string css = "fill:" + (style.filled ? svg::FormatColour(style.fill) : std::string("none"));
+        std::string css;
+        css.reserve(96);
+        css += "fill:";
+        css += style.filled ? svg::FormatColour(style.fill) : std::string("none");
         if (style.evenOdd) css += ";fill-rule:evenodd";
-        if (style.fillOpacity != 1.0) css += ";fill-opacity:" + svg::FormatNumber(style.fillOpacity);
-        if (style.opacity != 1.0) css += ";opacity:" + svg::FormatNumber(style.opacity);
-        if (!withStroke) return css + ";stroke:none";
-        css += ";stroke:" + (style.outlined ? svg::FormatColour(style.outline) : std::string("none"));
-        css += ";stroke-width:" + svg::FormatNumber(style.outlineWidth * unitsPerMm_);
-        if (style.outlineOpacity != 1.0) css += ";stroke-opacity:" + svg::FormatNumber(style.outlineOpacity);
+        if (style.fillOpacity != 1.0) {
+            css += ";fill-opacity:";
+            svg::AppendNumber(css, style.fillOpacity);
+        }
+        if (style.opacity != 1.0) {
+            css += ";opacity:";
+            svg::AppendNumber(css, style.opacity);
+        }
+        if (!withStroke) {
+            css += ";stroke:none";
+            return css;
+        }
+        css += ";stroke:";
+        css += style.outlined ? svg::FormatColour(style.outline) : std::string("none");
+        css += ";stroke-width:";
+        svg::AppendNumber(css, style.outlineWidth * unitsPerMm_);
+        if (style.outlineOpacity != 1.0) {
+            css += ";stroke-opacity:";
+            svg::AppendNumber(css, style.outlineOpacity);
+        }
         if (!style.dashes.empty()) {
             css += ";stroke-dasharray:";
-            for (std::size_t i = 0; i < style.dashes.size(); ++i)
-                css += (i ? "," : "") + svg::FormatNumber(style.dashes[i] * unitsPerMm_);
+            for (std::size_t i = 0; i < style.dashes.size(); ++i) {
+                if (i) css += ',';
+                svg::AppendNumber(css, style.dashes[i] * unitsPerMm_);
+            }
         }
         return css;
     }
@@ -495,6 +518,29 @@ unsigned SaveFormat(const Document& document) {
                              : pugi::format_default | pugi::format_no_declaration;
 }
 
+// About the size of the saved text: names, values and the spacing around
+// them, a little more than escaped text and indentation need.
+std::size_t SavedSizeEstimate(const pugi::xml_document& xml) {
+    std::size_t size = 64;
+    std::size_t depth = 0;
+    std::vector<pugi::xml_node> pending{xml};
+    std::vector<std::size_t> depths{0};
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        depth = depths.back();
+        pending.pop_back();
+        depths.pop_back();
+        size += 2 * std::strlen(node.name()) + std::strlen(node.value()) + 2 * depth + 8;
+        for (const pugi::xml_attribute attribute : node.attributes())
+            size += std::strlen(attribute.name()) + std::strlen(attribute.value()) + 4;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            pending.push_back(child);
+            depths.push_back(depth + 1);
+        }
+    }
+    return size + size / 16;
+}
+
 }  // namespace
 
 std::string WriteSvgText(const Document& document) {
@@ -504,6 +550,8 @@ std::string WriteSvgText(const Document& document) {
         std::string text;
         void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
     } out;
+    // One buffer, grown once.
+    out.text.reserve(SavedSizeEstimate(xml));
     xml.save(out, "  ", SaveFormat(document));
     return std::move(out.text);
 }
