@@ -3,8 +3,8 @@
 #include <2geom/transforms.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -518,42 +518,37 @@ unsigned SaveFormat(const Document& document) {
                              : pugi::format_default | pugi::format_no_declaration;
 }
 
-// About the size of the saved text: names, values and the spacing around
-// them, a little more than escaped text and indentation need.
-std::size_t SavedSizeEstimate(const pugi::xml_document& xml) {
-    std::size_t size = 64;
-    std::size_t depth = 0;
-    std::vector<pugi::xml_node> pending{xml};
-    std::vector<std::size_t> depths{0};
-    while (!pending.empty()) {
-        const pugi::xml_node node = pending.back();
-        depth = depths.back();
-        pending.pop_back();
-        depths.pop_back();
-        size += 2 * std::strlen(node.name()) + std::strlen(node.value()) + 2 * depth + 8;
-        for (const pugi::xml_attribute attribute : node.attributes())
-            size += std::strlen(attribute.name()) + std::strlen(attribute.value()) + 4;
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            pending.push_back(child);
-            depths.push_back(depth + 1);
-        }
+// The saved text in blocks, each as large as all before it, joined once at
+// the end: no buffer grown and copied again and again.
+class BlockWriter : public pugi::xml_writer {
+public:
+    void write(const void* data, std::size_t size) override {
+        if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < size)
+            blocks_.emplace_back().reserve(std::max({size, total_, std::size_t{1} << 16}));
+        blocks_.back().append(static_cast<const char*>(data), size);
+        total_ += size;
     }
-    return size + size / 16;
-}
+    std::string Joined() {
+        if (blocks_.size() == 1) return std::move(blocks_.front());
+        std::string text;
+        text.reserve(total_);
+        for (const std::string& block : blocks_) text += block;
+        return text;
+    }
+
+private:
+    std::vector<std::string> blocks_;
+    std::size_t total_ = 0;
+};
 
 }  // namespace
 
 std::string WriteSvgText(const Document& document) {
     pugi::xml_document xml;
     Build(document, xml);
-    struct Appender : pugi::xml_writer {
-        std::string text;
-        void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } out;
-    // One buffer, grown once.
-    out.text.reserve(SavedSizeEstimate(xml));
+    BlockWriter out;
     xml.save(out, "  ", SaveFormat(document));
-    return std::move(out.text);
+    return out.Joined();
 }
 
 // The file is written beside its target and put in its place only once it
