@@ -31,6 +31,39 @@ bool Finite(const Geom::Affine& affine) {
     return true;
 }
 
+// What the writer reads of the shapes of a list, asked for a few shapes
+// ahead: the shapes lie all over memory, and each would otherwise wait for
+// its parts one after another. Each step reads only what an earlier step
+// asked for.
+void PrefetchShapeParts(const Shape& shape) {
+    const ShapeState& state = shape.State();
+    __builtin_prefetch(state.label.data());
+    __builtin_prefetch(state.outline.get());
+}
+
+void PrefetchShapePoints(const Shape& shape) {
+    if (const CurveData* outline = shape.State().outline.get()) __builtin_prefetch(outline->subPaths.data());
+}
+
+void PrefetchShapeSegments(const Shape& shape) {
+    const CurveData* outline = shape.State().outline.get();
+    if (!outline || outline->subPaths.empty()) return;
+    __builtin_prefetch(outline->subPaths.front().nodes.data());
+    __builtin_prefetch(outline->subPaths.front().segments.data());
+}
+
+template <class Write>
+void ForEachShape(const ShapeList& shapes, Write write) {
+    const std::size_t count = shapes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 16 < count) __builtin_prefetch(&shapes[i + 16]->State());
+        if (i + 12 < count) PrefetchShapeParts(*shapes[i + 12]);
+        if (i + 8 < count) PrefetchShapePoints(*shapes[i + 8]);
+        if (i + 4 < count) PrefetchShapeSegments(*shapes[i + 4]);
+        write(*shapes[i]);
+    }
+}
+
 class SvgWriter {
 public:
     explicit SvgWriter(const Document& document)
@@ -56,7 +89,7 @@ public:
             pugi::xml_node group = root.append_child("g");
             group.append_attribute("inkscape:groupmode") = "layer";
             group.append_attribute("inkscape:label") = svg::ToUtf8(layer->Name()).c_str();
-            for (const ShapePtr& shape : layer->Shapes()) WriteShape(group, *shape);
+            ForEachShape(layer->Shapes(), [&](const Shape& shape) { WriteShape(group, shape); });
         }
         if (!defs_.first_child()) root.remove_child(defs_);
     }
@@ -370,7 +403,7 @@ private:
             clip.append_child("path").append_attribute("d") = PathData(*state.outline).c_str();
             pugi::xml_node contents = container.append_child("g");
             contents.append_attribute("clip-path") = ("url(#" + clipId + ")").c_str();
-            for (const ShapePtr& content : shape.ClipContents()) WriteShape(contents, *content);
+            ForEachShape(shape.ClipContents(), [&](const Shape& content) { WriteShape(contents, content); });
             return;
         }
         WriteOwn(parent, shape);
@@ -382,7 +415,7 @@ private:
             pugi::xml_node group = parent.append_child("g");
             Name(group, shape);
             if (state.kind != ShapeGroup) group.append_attribute("drawhost:kind") = state.kind;
-            for (const ShapePtr& member : shape.Members()) WriteShape(group, *member);
+            ForEachShape(shape.Members(), [&](const Shape& member) { WriteShape(group, member); });
             return;
         }
         if (state.kind == ShapeBitmap && state.bitmap) {
