@@ -57,6 +57,25 @@ void SaveSvg(benchmark::State& state) {
 }
 BENCHMARK(SaveSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same drawing read from its file and saved again, one stone in ten
+// moved: the elements of the others are kept as they were read.
+void SaveReadSvg(benchmark::State& state) {
+    auto app = drawhost::Application::Create();
+    const std::string written = drawhost::WriteSvgText(*Stones(app, static_cast<int>(state.range(0))));
+    auto document = app->NewDocument();
+    drawhost::ReadSvgText(written, *document);
+    const IVGShapesPtr shapes = document->Layers().front()->ShapesGet();
+    for (int i = 1; i <= shapes->CountGet(); i += 10) shapes->ItemAt(i)->MoveBy(0.5, 0);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = drawhost::WriteSvgText(*document);
+        bytes += text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(SaveReadSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // A file declaring an entity whose text holds many ampersands that start
 // no reference: filling in entities stays linear in the file's size.
 void ReadAmpersands(benchmark::State& state) {
