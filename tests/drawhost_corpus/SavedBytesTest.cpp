@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/drawhost_undo/StoneWriter.h"
 #include "drawhost/Application.h"
 #include "drawhost/SvgWriter.h"
 #include "hostapi/HostApi.h"
@@ -108,19 +109,7 @@ std::vector<SavedText> SavedTexts() {
     auto app = Application::Create();
     auto stones = app->NewDocument();
     IVGColorPtr colour = app->NewRGBColour(200, 30, 60);
-    for (int i = 0; i < 400; ++i) {
-        const double x = -5 + (i % 20) * 2.5 + i * 0.001, y = 10 + (i / 20) * 2.5, r = 1.0, k = 0.5523 * r;
-        IVGCurvePtr curve = app->NewCurveObject(stones);
-        IVGSubPathPtr path = curve->NewSubPathAt(x + r, y);
-        path->BezierTo(x, y + r, x + r, y + k, x + k, y + r, 0);
-        path->BezierTo(x - r, y, x - k, y + r, x - r, y + k, 0);
-        path->BezierTo(x, y - r, x - r, y - k, x - k, y - r, 0);
-        path->BezierTo(x + r, y, x + k, y - r, x + r, y - k, 0);
-        IVGShapePtr stone = stones->CurrentLayerGet()->NewCurveShape(curve);
-        stone->LabelSet(L"QX-00A103");
-        stone->FillObjectGet()->SolidPaint(colour);
-        stone->OutlineObjectGet()->NoLine();
-    }
+    for (int i = 0; i < 400; ++i) bench::WriteStone(app, stones, colour, -5 + (i % 20) * 2.5 + i * 0.001, 10 + (i / 20) * 2.5);
     saved.push_back({"rows of stones", WriteSvgText(*stones)});
 
     auto numbers = app->NewDocument();
