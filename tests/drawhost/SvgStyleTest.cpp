@@ -161,6 +161,14 @@ TEST(SvgStyle, NumbersAreWrittenAsPrintfWritesThem) {
         const double value = std::bit_cast<double>(random());
         if (std::isfinite(value)) values.push_back(value);
     }
+    // Decimals of a few places as typed, up to where they take twelve digits
+    // and past it, and the values next to them.
+    for (int i = 0; i < 100000; ++i) {
+        const double typed = static_cast<double>(random() % 2000000000000) / std::pow(10.0, static_cast<int>(random() % 7));
+        values.push_back(typed);
+        values.push_back(-std::nextafter(typed, 1e300));
+        values.push_back(std::nextafter(typed, 0.0));
+    }
     // And every magnitude the fixed notation covers, densely.
     for (int i = 0; i < 200000; ++i) values.push_back(std::ldexp(unit(random), static_cast<int>(random() % 60) - 18));
     for (double value : values) {
