@@ -1,0 +1,120 @@
+// The traced curves of the benchmark shapes, pinned bit for bit: the line
+// stages are tuned for speed, and any change in what they give shows here.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPainterPath>
+
+#include <cstdlib>
+#include <memory>
+
+#include "ShapeBuilders.h"
+#include "TraceDigest.h"
+#include "centerline/CenterLine.h"
+
+namespace glimra::centerline::test {
+namespace {
+
+const PendingMessagesCallback NoMessages = [] {};
+
+// A square grid of bars: one outline with holes x holes square holes.
+shapes::TOneCurveNew Hatch(int holes) {
+    const double bar = 2.5, cell = 8;
+    std::vector<Polygon> polygons{Rectangle(0, 0, holes * cell + bar, holes * cell + bar)};
+    for (int r = 0; r < holes; ++r)
+        for (int c = 0; c < holes; ++c) {
+            const double left = bar + c * cell, bottom = bar + r * cell, size = cell - bar;
+            polygons.push_back({{left + size, bottom}, {left + size, bottom + size}, {left, bottom + size}, {left, bottom}});
+        }
+    return CurveOf(polygons);
+}
+
+shapes::TOneCurveNew Ring() {
+    return CurveOf({Circle(0, 0, 50, 128), Circle(0, 0, 38, 128, true)});
+}
+
+// Glyph outlines need a font database, hence an application of the window system.
+QGuiApplication& GuiApp() {
+    static int argc = 1;
+    static char name[] = "test_centerline";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance()) {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return *static_cast<QGuiApplication*>(QGuiApplication::instance());
+}
+
+// The glyphs of a line of text, their closing points dropped; empty without the font.
+shapes::TOneCurveNew TextLine(uint64_t& outlineDigest) {
+    GuiApp();
+    QFont font("DejaVu Sans");
+    font.setPixelSize(40);
+    shapes::TOneCurveNew curve;
+    if (QFontInfo(font).family() != "DejaVu Sans") return curve;
+    QPainterPath text;
+    text.addText(0, 0, font, QString("Glimra 3 center"));
+    Digest outline;
+    for (const QPolygonF& polygon : text.toSubpathPolygons()) {
+        Polygon points;
+        // Document Y grows upwards.
+        for (int i = 0; i + 1 < polygon.size(); ++i) points.emplace_back(polygon[i].x(), -polygon[i].y());
+        if (points.size() < 3) continue;
+        shapes::TOnePathNew path;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const auto& a = points[i];
+            const auto& b = points[(i + 1) % points.size()];
+            outline.Real(a.first);
+            outline.Real(a.second);
+            if (a == b) continue;
+            shapes::TOneSegmentNew segment;
+            segment.SetAsLine(a.first, a.second, b.first, b.second);
+            path.AddSegment(segment);
+        }
+        path.SetFClosed(true);
+        curve.AddPath(path);
+    }
+    curve.ApproximateCurve();
+    outlineDigest = outline.Value();
+    return curve;
+}
+
+struct GoldenCase {
+    int holes;  // 0: the ring
+    uint64_t digest;
+};
+
+TEST(TraceGolden, HatchesAndRingTraceToTheirPinnedCurves) {
+    const GoldenCase cases[] = {
+        {0, 11432741823693773017ull},
+        {3, 9561523265645102077ull},
+        {4, 7142129673548620695ull},
+        {5, 17181754591487771647ull},
+        {6, 11213857721417375187ull},
+        {7, 5843164489800123345ull},
+        {8, 5372759714910043768ull},
+        {9, 4228440469621969407ull},
+        {10, 16412400041543570024ull},
+        {11, 14293198223468308444ull},
+        {12, 17215854064375732486ull},
+    };
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.holes);
+        const shapes::TOneCurveNew curve = c.holes == 0 ? Ring() : Hatch(c.holes);
+        EXPECT_EQ(CurveDigest(*GetCenterLine(curve, NoMessages)), c.digest);
+    }
+}
+
+TEST(TraceGolden, TextLineTracesToItsPinnedCurves) {
+    uint64_t outline = 0;
+    const shapes::TOneCurveNew curve = TextLine(outline);
+    // Another font build draws other glyphs; the pin holds for these.
+    if (curve.PathCount() == 0 || outline != 11846673457081372080ull) GTEST_SKIP() << "other glyph outlines: " << outline;
+    EXPECT_EQ(CurveDigest(*GetCenterLine(curve, NoMessages)), 14220902010622787265ull);
+}
+
+}  // namespace
+}  // namespace glimra::centerline::test
