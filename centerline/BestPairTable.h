@@ -38,6 +38,12 @@ public:
         auto it = Seek(row, j);
         return it != row.end() && it->j == j ? &*it : nullptr;
     }
+    // The payload may be moved from; the measures stay as they are.
+    Entry* Find(int i, int j) {
+        auto& row = rows_[static_cast<size_t>(i)];
+        auto it = Seek(row, j);
+        return it != row.end() && it->j == j ? &*it : nullptr;
+    }
     void Erase(int i, int j) {
         auto& row = rows_[static_cast<size_t>(i)];
         auto it = Seek(row, j);

@@ -77,7 +77,10 @@ namespace {
 using Weights = std::array<double, 4>;
 using Matrix = std::array<Weights, 4>;
 
-bool InvertGaussJordan(Matrix& m, Matrix& inv, size_t k) {
+// K known at compile time lets the small loops unroll; the arithmetic is the same.
+template <size_t K>
+bool InvertGaussJordan(Matrix& m, Matrix& inv) {
+    constexpr size_t k = K;
     for (size_t i = 0; i < k; ++i)
         for (size_t c = 0; c < k; ++c) inv[i][c] = i == c ? 1 : 0;
     for (size_t i = 0; i < k; ++i) {
@@ -110,9 +113,74 @@ Weights Bernstein(int order, double t) {
     return {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
 }
 
-}  // namespace
+// The inner control points of the curve of K weights through the run.
+// Sample rows: repeats + 1 rows of (1, 0, ...), the inner run points,
+// repeats + 1 rows of (..., 0, 1). Ones added to zero stay exact.
+template <int K>
+bool FitControls(const std::vector<int>& pts, const std::vector<Cell>& cells, const std::vector<double>& along,
+                 std::vector<Weights>& weights, BezierPoint* controls) {
+    constexpr int k = K, order = K - 1, controlCount = K - 2;
+    const int n = static_cast<int>(pts.size());
+    const double total = along[n - 1];
+    const int unitRows = n + 1;
+    weights.resize(static_cast<size_t>(n));
+    for (int i = 1; i < n - 1; ++i) weights[i] = Bernstein(order, along[i] / total);
+    Matrix normal{}, inverse{};
+    normal[0][0] = unitRows;
+    for (int i = 1; i < n - 1; ++i) {
+        const Weights& w = weights[i];
+        for (int r = 0; r < k; ++r)
+            for (int c = r; c < k; ++c) normal[r][c] += w[r] * w[c];
+    }
+    for (int j = 0; j < unitRows; ++j) normal[k - 1][k - 1] += 1;
+    for (int r = 0; r < k; ++r)
+        for (int c = 0; c < r; ++c) normal[r][c] = normal[c][r];
+    if (!InvertGaussJordan<K>(normal, inverse)) return false;
+    // The inner controls' sums side by side, each in the order of the rows;
+    // the unit rows' weights summed as every other row's.
+    double frontWeight[2] = {0, 0}, backWeight[2] = {0, 0};
+    for (int q = 0; q < controlCount; ++q)
+        for (int c = 0; c < k; ++c) {
+            frontWeight[q] += inverse[q + 1][c] * (c == 0 ? 1.0 : 0.0);
+            backWeight[q] += inverse[q + 1][c] * (c == k - 1 ? 1.0 : 0.0);
+        }
+    double rowSum[2] = {0, 0}, colSum[2] = {0, 0};
+    auto addRows = [&](const double* b, const Cell& p, int times) {
+        const double pr = p.row, pc = p.col;
+        for (int j = 0; j < times; ++j)
+            for (int q = 0; q < controlCount; ++q) {
+                rowSum[q] += b[q] * pr;
+                colSum[q] += b[q] * pc;
+            }
+    };
+    addRows(frontWeight, cells[pts.front()], unitRows);
+    for (int i = 1; i < n - 1; ++i) {
+        double b[2] = {0, 0};
+        for (int q = 0; q < controlCount; ++q)
+            for (int c = 0; c < k; ++c) b[q] += inverse[q + 1][c] * weights[i][c];
+        addRows(b, cells[pts[i]], 1);
+    }
+    addRows(backWeight, cells[pts.back()], unitRows);
+    for (int q = 0; q < controlCount; ++q) controls[q] = BezierPoint{colSum[q], rowSum[q]};
+    return true;
+}
 
-bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly) {
+// The least squares of the curve's samples: the run itself, or for a curve
+// the run with its first point repeated n times in front and its last n
+// times behind. The repeated samples sit at t = 0 and t = 1, where the
+// weights are exactly one unit vector, so their rows add only exact zeros
+// to every sum but one; the sums keep their order and skip those zeros.
+// The scratch receives the distances walked along the run; alongKnown says
+// that they are there for this run already.
+struct FitScratch {
+    std::vector<double> along;
+    std::vector<Weights> weights;
+};
+
+bool FitRun(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly, FitScratch& scratch,
+            bool alongKnown = false) {
+    std::vector<double>& along = scratch.along;
+    std::vector<Weights>& weights = scratch.weights;
     const int n = static_cast<int>(pts.size());
     if (n < 2) return false;
     if (n == 2) {
@@ -125,55 +193,31 @@ bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vec
     }
     poly.PolyOrder = std::min(poly.PolyOrder, n - 1);
     const int order = poly.PolyOrder;
-    // The curve's samples: the run itself, or for a curve the run with its
-    // first point repeated n times in front and its last n times behind.
-    const int repeats = order == 1 ? 0 : n;
-    const int m = n + 2 * repeats;
-    auto sample = [&](int j) -> const Cell& {
-        if (j < repeats) return cells[pts.front()];
-        if (j >= repeats + n) return cells[pts.back()];
-        return cells[pts[j - repeats]];
-    };
-    std::vector<double> cumulative(m, 0);
-    for (int i = 1; i < m; ++i) cumulative[i] = cumulative[i - 1] + CellDist(sample(i - 1), sample(i));
-    const double total = cumulative[m - 1];
+    if (!alongKnown) {
+        along.resize(static_cast<size_t>(n));
+        along[0] = 0;
+        for (int i = 1; i < n; ++i)
+            along[i] = along[i - 1] + CenterLineTracer::CellDist(cells[pts[i - 1]], cells[pts[i]]);
+    }
+    const double total = along[n - 1];
     if (!(total > 0)) return false;  // every point on one cell: nothing to fit
 
+    const Cell& first = cells[pts.front()];
+    const Cell& last = cells[pts.back()];
     if (order >= 2) {
-        const int k = order + 1;
-        std::vector<Weights> design(m, Weights{});
-        design[0][0] = 1;
-        design[m - 1][k - 1] = 1;
-        for (int i = 1; i < m - 1; ++i) design[i] = Bernstein(order, cumulative[i] / total);
-        Matrix normal{}, inverse{};
-        for (int r = 0; r < k; ++r)
-            for (int c = 0; c < k; ++c)
-                for (int j = 0; j < m; ++j) normal[r][c] += design[j][r] * design[j][c];
-        if (!InvertGaussJordan(normal, inverse, static_cast<size_t>(k))) return false;
         BezierPoint controls[2];
-        for (int q = 1; q <= k - 2; ++q) {
-            double row = 0, col = 0;
-            for (int j = 0; j < m; ++j) {
-                double b = 0;
-                for (int c = 0; c < k; ++c) b += inverse[q][c] * design[j][c];
-                const Cell& p = sample(j);
-                row += b * p.row;
-                col += b * p.col;
-            }
-            controls[q - 1] = BezierPoint{col, row};
-        }
+        const bool solved = order == 2 ? FitControls<3>(pts, cells, along, weights, controls)
+                                       : FitControls<4>(pts, cells, along, weights, controls);
+        if (!solved) return false;
         poly.cp1 = controls[0];
         if (order == 3) poly.cp2 = controls[1];
     }
     poly.p2 = pts.back();
     poly.p1 = pts.front();
 
-    const Cell& first = cells[pts.front()];
-    const Cell& last = cells[pts.back()];
-    double sum = 0, largest = 0, along = 0;
+    double sum = 0, largest = 0;
     for (int i = 1; i < n - 1; ++i) {
-        along += CellDist(cells[pts[i - 1]], cells[pts[i]]);
-        const double t = along / total, s = 1 - t;
+        const double t = along[i] / total, s = 1 - t;
         double col, row;
         if (order == 1) {
             col = s * first.col + t * last.col;
@@ -195,6 +239,13 @@ bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vec
     // A nearly singular system can still leave no usable curve.
     return std::isfinite(poly.err_all) && std::isfinite(poly.err_max) && std::isfinite(poly.cp1.x) &&
            std::isfinite(poly.cp1.y) && std::isfinite(poly.cp2.x) && std::isfinite(poly.cp2.y);
+}
+
+}  // namespace
+
+bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly) {
+    FitScratch scratch;
+    return FitRun(pts, cells, poly, scratch);
 }
 
 void CenterLineTracer::FitPolynomials() {
@@ -228,6 +279,7 @@ void CenterLineTracer::FitPolynomials() {
         bool straightOk = false;
         Polynomial straight;
     };
+    FitScratch scratch;
     auto fitPair = [&](int a, int b) {
         PairFit entry;
         const Polynomial& pa = Polys[a];
@@ -249,13 +301,13 @@ void CenterLineTracer::FitPolynomials() {
         Polynomial trial;
         trial.PolyOrder = 3;
         // A fit that fails (singular, or all on one cell) is no candidate.
-        if (!FitPolynomial(run, SkelPoints, trial)) return entry;
+        if (!FitRun(run, SkelPoints, trial, scratch)) return entry;
         entry.ok = true;
         entry.fit = trial;
         if (kindOfPoint(shared) == KindLinkedJunction && pa.PolyOrder == 1 && pb.PolyOrder == 1) {
             entry.straightOnly = true;
             entry.straight.PolyOrder = 1;
-            entry.straightOk = FitPolynomial(run, SkelPoints, entry.straight) && withinLimits(entry.straight);
+            entry.straightOk = FitRun(run, SkelPoints, entry.straight, scratch, true) && withinLimits(entry.straight);
         }
         entry.run = std::move(run);
         return entry;
@@ -313,6 +365,22 @@ void CenterLineTracer::FitPolynomials() {
         const int a = bestA, b = bestB;
         const int last = static_cast<int>(Polys.size()) - 1;
         std::vector<int> run = *bestRun;
+        // The last piece takes b's place unchanged: a pair of it with a piece
+        // before b keeps its order and so its fit; only the others are fitted again.
+        struct KeptPair {
+            int other;
+            BestPairTable<PairFit>::Measures measures;
+            PairFit fit;
+        };
+        std::vector<KeptPair> kept;
+        if (last != b)
+            for (int e : endsOf(last))
+                for (int other : piecesAt[e]) {
+                    if (other >= b || other == a) continue;
+                    BestPairTable<PairFit>::Entry* entry = pairs.Find(other, last);
+                    if (!entry) continue;
+                    kept.push_back({other, entry->measures, std::move(entry->payload)});
+                }
         std::vector<int> touched{a, b};
         if (last != b) touched.push_back(last);
         for (int k : touched) removePairsOf(k);
@@ -332,6 +400,8 @@ void CenterLineTracer::FitPolynomials() {
         firstOrder.pop_back();
         addAt(a);
         if (b < static_cast<int>(Polys.size())) addAt(b);
+        for (KeptPair& k : kept)
+            if (!pairs.Find(k.other, b)) pairs.Assign(k.other, b, k.measures, std::move(k.fit));
         addPairsOf(a);
         if (b < static_cast<int>(Polys.size())) addPairsOf(b);
         if (LogProgress) LogProgress("Number of polynomials left " + std::to_string(Polys.size()));
