@@ -3,7 +3,8 @@
 // that picks the next merge: the first pair that takes part, then each later
 // one smaller than the pick so far in both of its two measures. One short
 // sorted row per i; over the rows a tree of the smallest measures, so that
-// the scan skips every run of rows where no pair could take over.
+// the scan skips every run of rows where no pair could take over. Changed
+// rows bring the tree up to date at the next scan, once each.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -31,6 +32,7 @@ public:
         minA_.assign(2 * static_cast<size_t>(leaves_), Empty);
         minB_.assign(2 * static_cast<size_t>(leaves_), Empty);
         any_.assign(2 * static_cast<size_t>(leaves_), 0);
+        dirty_.assign(rows_.size(), 0);
     }
 
     const Entry* Find(int i, int j) const {
@@ -49,7 +51,7 @@ public:
         auto it = Seek(row, j);
         if (it == row.end() || it->j != j) return;
         row.erase(it);
-        Refresh(i);
+        MarkChanged(i);
     }
     void Assign(int i, int j, const Measures& measures, Payload payload) {
         auto& row = rows_[static_cast<size_t>(i)];
@@ -60,12 +62,17 @@ public:
         } else {
             row.insert(it, Entry{j, measures, std::move(payload)});
         }
-        Refresh(i);
+        MarkChanged(i);
     }
 
     // The pair the scan settles on, or false when none takes part; entry
     // stays valid until the table changes.
     bool FindBest(int& bestI, const Entry*& best) const {
+        for (int i : changed_) {
+            dirty_[static_cast<size_t>(i)] = 0;
+            Refresh(i);
+        }
+        changed_.clear();
         bestI = -1;
         best = nullptr;
         double limitA = Empty, limitB = Empty;
@@ -94,7 +101,12 @@ private:
         return std::lower_bound(row.begin(), row.end(), j, [](const Entry& e, int v) { return e.j < v; });
     }
 
-    void Refresh(int i) {
+    void MarkChanged(int i) {
+        if (dirty_[static_cast<size_t>(i)]) return;
+        dirty_[static_cast<size_t>(i)] = 1;
+        changed_.push_back(i);
+    }
+    void Refresh(int i) const {
         double a = Empty, b = Empty;
         bool any = false;
         for (const Entry& e : rows_[static_cast<size_t>(i)])
@@ -103,14 +115,19 @@ private:
                 a = std::min(a, e.measures.testA);
                 b = std::min(b, e.measures.testB);
             }
+        // Up from the leaf while a node changes; above an unchanged one all stay.
         size_t node = static_cast<size_t>(leaves_ + i);
-        any_[node] = any;
-        minA_[node] = a;
-        minB_[node] = b;
-        for (node /= 2; node >= 1; node /= 2) {
-            any_[node] = any_[2 * node] || any_[2 * node + 1];
-            minA_[node] = std::min(minA_[2 * node], minA_[2 * node + 1]);
-            minB_[node] = std::min(minB_[2 * node], minB_[2 * node + 1]);
+        while (node >= 1) {
+            if (any_[node] == any && minA_[node] == a && minB_[node] == b) break;
+            any_[node] = any;
+            minA_[node] = a;
+            minB_[node] = b;
+            const size_t left = node & ~size_t{1};
+            node /= 2;
+            if (node == 0) break;
+            any = any_[left] || any_[left + 1];
+            a = std::min(minA_[left], minA_[left + 1]);
+            b = std::min(minB_[left], minB_[left + 1]);
         }
     }
     // Whether a subtree may hold a pair below both limits; before the first
@@ -132,8 +149,10 @@ private:
 
     std::vector<std::vector<Entry>> rows_;
     int leaves_ = 1;
-    std::vector<double> minA_, minB_;
-    std::vector<char> any_;
+    mutable std::vector<double> minA_, minB_;
+    mutable std::vector<char> any_;
+    mutable std::vector<char> dirty_;
+    mutable std::vector<int> changed_;
 };
 
 }  // namespace glimra::centerline

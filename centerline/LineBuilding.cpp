@@ -24,6 +24,7 @@ struct NoPayload {};
 void CenterLineTracer::BuildLines() {
     SkelLines = SkelEdges;
     LineMembers.clear();
+    LineMembers.reserve(2 * SkelLines.size());
     // Flat positions of every line's member entries, ascending, so that the
     // deviations of a pair are summed in the order of the member list.
     std::vector<std::vector<int>> positions(SkelLines.size());
@@ -33,6 +34,8 @@ void CenterLineTracer::BuildLines() {
         positions[k] = {static_cast<int>(2 * k), static_cast<int>(2 * k + 1)};
     }
 
+    // Symmetric in i and j: the positions merge the same way, and the chord's
+    // distances are the same whichever end it is measured from.
     auto deviationOf = [&](int i, int j) -> PairDeviation {
         const PointPair& li = SkelLines[i];
         const PointPair& lj = SkelLines[j];
@@ -58,6 +61,13 @@ void CenterLineTracer::BuildLines() {
         }
         const Cell& a = SkelPoints[chordA];
         const Cell& b = SkelPoints[chordB];
+        // DistanceToLine with the chord's length taken once.
+        const double dr = b.row - a.row, dc = b.col - a.col;
+        const double length = std::sqrt(dr * dr + dc * dc);
+        auto distance = [&](const Cell& p) {
+            if (length == 0) return CellDist(p, a);
+            return std::abs(dc * (p.row - a.row) - dr * (p.col - a.col)) / length;
+        };
         double sum = 0, largest = 0;
         int n = 0;
         size_t pi = 0, pj = 0;
@@ -69,7 +79,7 @@ void CenterLineTracer::BuildLines() {
                 pos = si[pi++];
             else
                 pos = sj[pj++];
-            const double dev = DistanceToLine(SkelPoints[LineMembers[pos].point], a, b);
+            const double dev = distance(SkelPoints[LineMembers[pos].point]);
             sum += dev;
             largest = std::max(largest, dev);
             ++n;
@@ -81,11 +91,17 @@ void CenterLineTracer::BuildLines() {
     // order with their deviations; a merge changes only the pairs of the lines
     // it touches, so only those are measured again.
     std::vector<std::vector<int>> linesAt(SkelPoints.size());
+    struct Ends {
+        int count = 0;
+        int at[2] = {0, 0};
+        const int* begin() const { return at; }
+        const int* end() const { return at + count; }
+    };
     auto endsOf = [&](int line) {
         const PointPair& l = SkelLines[line];
-        std::vector<int> ends;
-        if (l.first >= 0 && l.first < static_cast<int>(linesAt.size())) ends.push_back(l.first);
-        if (l.last != l.first && l.last >= 0 && l.last < static_cast<int>(linesAt.size())) ends.push_back(l.last);
+        Ends ends;
+        if (l.first >= 0 && l.first < static_cast<int>(linesAt.size())) ends.at[ends.count++] = l.first;
+        if (l.last != l.first && l.last >= 0 && l.last < static_cast<int>(linesAt.size())) ends.at[ends.count++] = l.last;
         return ends;
     };
     auto addAt = [&](int line) {
@@ -97,7 +113,13 @@ void CenterLineTracer::BuildLines() {
             at.erase(std::remove(at.begin(), at.end(), line), at.end());
         }
     };
-    BestPairTable<NoPayload> pairs(static_cast<int>(SkelLines.size()));
+    using Table = BestPairTable<NoPayload>;
+    Table pairs(static_cast<int>(SkelLines.size()));
+    auto assign = [&](int i, int j, const Table::Measures& m) { pairs.Assign(std::min(i, j), std::max(i, j), m, {}); };
+    auto measure = [&](int i, int j) {
+        const PairDeviation dev = deviationOf(std::min(i, j), std::max(i, j));
+        assign(i, j, {dev.takesPart, dev.mean, dev.largest, dev.mean, dev.largest});
+    };
     auto removePairsOf = [&](int line) {
         for (int end : endsOf(line))
             for (int other : linesAt[end])
@@ -105,42 +127,55 @@ void CenterLineTracer::BuildLines() {
     };
     auto addPairsOf = [&](int line) {
         for (int end : endsOf(line))
-            for (int other : linesAt[end]) {
-                if (other == line) continue;
-                const int i = std::min(line, other), j = std::max(line, other);
-                {
-                    const PairDeviation dev = deviationOf(i, j);
-                    pairs.Assign(i, j, {dev.takesPart, dev.mean, dev.largest, dev.mean, dev.largest}, {});
-                }
-            }
+            for (int other : linesAt[end])
+                if (other != line) measure(line, other);
     };
     for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addAt(k);
-    for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addPairsOf(k);
+    for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k)
+        for (int end : endsOf(k))
+            for (int other : linesAt[end])
+                if (other > k) measure(k, other);
 
+    struct KeptPair {
+        int other;
+        Table::Measures measures;
+    };
+    std::vector<KeptPair> kept;
+    std::vector<int> merged;
     for (int pass = 1;; ++pass) {
         if (LogProgress) LogProgress("lines iterations  " + std::to_string(pass));
         // Means are never negative, so a pick of mean zero stays the pick.
         int bestI = -1;
-        const BestPairTable<NoPayload>::Entry* best = nullptr;
+        const Table::Entry* best = nullptr;
         if (!pairs.FindBest(bestI, best)) break;
         const int bestJ = best->j;
         if (!(best->measures.pickA < LineMeanDevLimit && best->measures.pickB < LineMaxDevLimit)) break;
 
         const int i = bestI, j = bestJ;
         const int last = static_cast<int>(SkelLines.size()) - 1;
-        std::vector<int> touched{i, j};
-        if (last != j) touched.push_back(last);
-        for (int line : touched) removePairsOf(line);
-        for (int line : touched) removeAt(line);
+        // The last line moves to j unchanged: its pairs with lines other than
+        // i and j keep their deviations.
+        kept.clear();
+        if (last != j)
+            for (int end : endsOf(last))
+                for (int other : linesAt[end]) {
+                    if (other == last || other == i || other == j) continue;
+                    if (const Table::Entry* e = pairs.Find(std::min(other, last), std::max(other, last)))
+                        kept.push_back({other, e->measures});
+                }
+        removePairsOf(i);
+        removePairsOf(j);
+        if (last != j) removePairsOf(last);
+        removeAt(i);
+        removeAt(j);
+        if (last != j) removeAt(last);
 
         for (int pos : positions[j]) LineMembers[pos].line = i;
-        {
-            std::vector<int> merged;
-            std::merge(positions[i].begin(), positions[i].end(), positions[j].begin(), positions[j].end(),
-                       std::back_inserter(merged));
-            positions[i] = std::move(merged);
-            positions[j].clear();
-        }
+        merged.clear();
+        std::merge(positions[i].begin(), positions[i].end(), positions[j].begin(), positions[j].end(),
+                   std::back_inserter(merged));
+        positions[i].swap(merged);
+        positions[j].clear();
         PointPair& li = SkelLines[i];
         const PointPair lj = SkelLines[j];
         int shared;
@@ -165,7 +200,8 @@ void CenterLineTracer::BuildLines() {
         SkelLines.pop_back();
         positions.pop_back();
         addAt(i);
-        if (j < static_cast<int>(SkelLines.size())) addAt(j);
+        const bool moved = j < static_cast<int>(SkelLines.size());
+        if (moved) addAt(j);
 
         int tailLine = -1;
         int removed = -1;
@@ -185,8 +221,11 @@ void CenterLineTracer::BuildLines() {
             }
             LineMembers.pop_back();
         }
+        // The moved line's member order changes when it held the tail entry.
+        if (moved && tailLine != j)
+            for (const KeptPair& k : kept) assign(j, k.other, k.measures);
         addPairsOf(i);
-        if (j < static_cast<int>(SkelLines.size())) addPairsOf(j);
+        if (moved && tailLine == j) addPairsOf(j);
         if (tailLine >= 0 && tailLine != i && tailLine != j) addPairsOf(tailLine);
     }
 }
