@@ -7,6 +7,7 @@
 
 #include "centerline/BestPairTable.h"
 #include "centerline/CenterLineTracer.h"
+#include "centerline/LinesAtPoints.h"
 
 namespace glimra::centerline {
 
@@ -117,14 +118,13 @@ Weights Bernstein(int order, double t) {
 // Sample rows: repeats + 1 rows of (1, 0, ...), the inner run points,
 // repeats + 1 rows of (..., 0, 1). Ones added to zero stay exact.
 template <int K>
-bool FitControls(const std::vector<int>& pts, const std::vector<Cell>& cells, const std::vector<double>& along,
+bool FitControls(const std::vector<int>& pts, const std::vector<Cell>& cells, const std::vector<double>& ts,
                  std::vector<Weights>& weights, BezierPoint* controls) {
     constexpr int k = K, order = K - 1, controlCount = K - 2;
     const int n = static_cast<int>(pts.size());
-    const double total = along[n - 1];
     const int unitRows = n + 1;
     weights.resize(static_cast<size_t>(n));
-    for (int i = 1; i < n - 1; ++i) weights[i] = Bernstein(order, along[i] / total);
+    for (int i = 1; i < n - 1; ++i) weights[i] = Bernstein(order, ts[i]);
     Matrix normal{}, inverse{};
     normal[0][0] = unitRows;
     for (int i = 1; i < n - 1; ++i) {
@@ -170,16 +170,19 @@ bool FitControls(const std::vector<int>& pts, const std::vector<Cell>& cells, co
 // times behind. The repeated samples sit at t = 0 and t = 1, where the
 // weights are exactly one unit vector, so their rows add only exact zeros
 // to every sum but one; the sums keep their order and skip those zeros.
-// The scratch receives the distances walked along the run; alongKnown says
-// that they are there for this run already.
+// The scratch receives the distances walked along the run and their
+// fractions of the whole; alongKnown says that they are there for this run
+// already. The weights of a curve's fit serve its deviations as well: they
+// are the same products of t and 1 - t.
 struct FitScratch {
-    std::vector<double> along;
+    std::vector<double> along, ts;
     std::vector<Weights> weights;
 };
 
 bool FitRun(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly, FitScratch& scratch,
             bool alongKnown = false) {
     std::vector<double>& along = scratch.along;
+    std::vector<double>& ts = scratch.ts;
     std::vector<Weights>& weights = scratch.weights;
     const int n = static_cast<int>(pts.size());
     if (n < 2) return false;
@@ -201,13 +204,17 @@ bool FitRun(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynom
     }
     const double total = along[n - 1];
     if (!(total > 0)) return false;  // every point on one cell: nothing to fit
+    if (!alongKnown) {
+        ts.resize(static_cast<size_t>(n));
+        for (int i = 1; i < n - 1; ++i) ts[i] = along[i] / total;
+    }
 
     const Cell& first = cells[pts.front()];
     const Cell& last = cells[pts.back()];
     if (order >= 2) {
         BezierPoint controls[2];
-        const bool solved = order == 2 ? FitControls<3>(pts, cells, along, weights, controls)
-                                       : FitControls<4>(pts, cells, along, weights, controls);
+        const bool solved = order == 2 ? FitControls<3>(pts, cells, ts, weights, controls)
+                                       : FitControls<4>(pts, cells, ts, weights, controls);
         if (!solved) return false;
         poly.cp1 = controls[0];
         if (order == 3) poly.cp2 = controls[1];
@@ -217,17 +224,19 @@ bool FitRun(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynom
 
     double sum = 0, largest = 0;
     for (int i = 1; i < n - 1; ++i) {
-        const double t = along[i] / total, s = 1 - t;
         double col, row;
         if (order == 1) {
+            const double t = ts[i], s = 1 - t;
             col = s * first.col + t * last.col;
             row = s * first.row + t * last.row;
         } else if (order == 2) {
-            col = s * s * first.col + 2 * t * s * poly.cp1.x + t * t * last.col;
-            row = s * s * first.row + 2 * t * s * poly.cp1.y + t * t * last.row;
+            const Weights& w = weights[i];
+            col = w[0] * first.col + w[1] * poly.cp1.x + w[2] * last.col;
+            row = w[0] * first.row + w[1] * poly.cp1.y + w[2] * last.row;
         } else {
-            col = s * s * s * first.col + 3 * t * s * s * poly.cp1.x + 3 * t * t * s * poly.cp2.x + t * t * t * last.col;
-            row = s * s * s * first.row + 3 * t * s * s * poly.cp1.y + 3 * t * t * s * poly.cp2.y + t * t * t * last.row;
+            const Weights& w = weights[i];
+            col = w[0] * first.col + w[1] * poly.cp1.x + w[2] * poly.cp2.x + w[3] * last.col;
+            row = w[0] * first.row + w[1] * poly.cp1.y + w[2] * poly.cp2.y + w[3] * last.row;
         }
         const Cell& p = cells[pts[i]];
         const double dev = (p.col - col) * (p.col - col) + (p.row - row) * (p.row - row);
@@ -279,21 +288,36 @@ void CenterLineTracer::FitPolynomials() {
         bool straightOk = false;
         Polynomial straight;
     };
+    // The fits live in a pool and the table holds their slots, so that the
+    // table moves small entries and freed runs keep their room.
+    std::vector<PairFit> fits;
+    std::vector<int> freeSlots;
+    auto takeSlot = [&]() {
+        if (freeSlots.empty()) {
+            fits.emplace_back();
+            return static_cast<int>(fits.size()) - 1;
+        }
+        const int slot = freeSlots.back();
+        freeSlots.pop_back();
+        return slot;
+    };
     FitScratch scratch;
-    auto fitPair = [&](int a, int b) {
-        PairFit entry;
+    auto fitPair = [&](int a, int b, PairFit& entry) {
+        entry.ok = entry.straightOnly = entry.straightOk = false;
+        entry.fit = entry.straight = Polynomial{};
+        entry.run.clear();
         const Polynomial& pa = Polys[a];
         const Polynomial& pb = Polys[b];
-        if (!withinLimits(pa) || !withinLimits(pb)) return entry;
+        if (!withinLimits(pa) || !withinLimits(pb)) return;
         const int shared = (pa.p1 == pb.p1 || pa.p1 == pb.p2) ? pa.p1 : pa.p2;
         const auto& A = pointsOf[a];
         const auto& B = pointsOf[b];
-        if (A.empty() || B.empty()) return entry;
-        std::vector<int> run;
+        if (A.empty() || B.empty()) return;
+        std::vector<int>& run = entry.run;
         if (A.front() == shared)
             run.assign(A.rbegin(), A.rend());
         else
-            run = A;
+            run.assign(A.begin(), A.end());
         if (B.front() == shared)
             run.insert(run.end(), B.begin() + 1, B.end());
         else
@@ -301,7 +325,10 @@ void CenterLineTracer::FitPolynomials() {
         Polynomial trial;
         trial.PolyOrder = 3;
         // A fit that fails (singular, or all on one cell) is no candidate.
-        if (!FitRun(run, SkelPoints, trial, scratch)) return entry;
+        if (!FitRun(run, SkelPoints, trial, scratch)) {
+            run.clear();
+            return;
+        }
         entry.ok = true;
         entry.fit = trial;
         if (kindOfPoint(shared) == KindLinkedJunction && pa.PolyOrder == 1 && pb.PolyOrder == 1) {
@@ -309,17 +336,10 @@ void CenterLineTracer::FitPolynomials() {
             entry.straight.PolyOrder = 1;
             entry.straightOk = FitRun(run, SkelPoints, entry.straight, scratch, true) && withinLimits(entry.straight);
         }
-        entry.run = std::move(run);
-        return entry;
     };
 
     std::vector<std::vector<int>> piecesAt(SkelPoints.size());
-    auto endsOf = [&](int k) {
-        std::vector<int> ends;
-        for (int e : {Polys[k].p1, Polys[k].p2})
-            if (e >= 0 && e < static_cast<int>(piecesAt.size()) && (ends.empty() || ends[0] != e)) ends.push_back(e);
-        return ends;
-    };
+    auto endsOf = [&](int k) { return DistinctEnds(Polys[k].p1, Polys[k].p2, piecesAt.size()); };
     auto addAt = [&](int k) {
         for (int e : endsOf(k)) piecesAt[e].push_back(k);
     };
@@ -329,11 +349,18 @@ void CenterLineTracer::FitPolynomials() {
             at.erase(std::remove(at.begin(), at.end(), k), at.end());
         }
     };
-    BestPairTable<PairFit> pairs(initial);
+    using Table = BestPairTable<int>;
+    Table pairs(initial);
     auto removePairsOf = [&](int k) {
         for (int e : endsOf(k))
-            for (int other : piecesAt[e])
-                if (other != k) pairs.Erase(std::min(k, other), std::max(k, other));
+            for (int other : piecesAt[e]) {
+                if (other == k) continue;
+                const int a = std::min(k, other), b = std::max(k, other);
+                if (const Table::Entry* entry = pairs.Find(a, b)) {
+                    if (entry->payload >= 0) freeSlots.push_back(entry->payload);
+                    pairs.Erase(a, b);
+                }
+            }
     };
     auto addPairsOf = [&](int k) {
         for (int e : endsOf(k))
@@ -341,50 +368,55 @@ void CenterLineTracer::FitPolynomials() {
                 if (other == k) continue;
                 const int a = std::min(k, other), b = std::max(k, other);
                 if (pairs.Find(a, b)) continue;
-                PairFit fit = fitPair(a, b);
+                const int slot = takeSlot();
+                PairFit& fit = fits[slot];
+                fitPair(a, b, fit);
                 const Polynomial& pick = fit.straightOnly ? fit.straight : fit.fit;
                 const bool takesPart = fit.ok && !(fit.straightOnly && !fit.straightOk);
-                pairs.Assign(a, b, {takesPart, fit.fit.err_all, fit.fit.err_max, pick.err_all, pick.err_max},
-                             std::move(fit));
+                pairs.Assign(a, b, {takesPart, fit.fit.err_all, fit.fit.err_max, pick.err_all, pick.err_max}, slot);
             }
     };
     for (int k = 0; k < initial; ++k) addAt(k);
     for (int k = 0; k < initial; ++k) addPairsOf(k);
 
+    struct KeptPair {
+        int other;
+        Table::Measures measures;
+        int slot;
+    };
+    std::vector<KeptPair> kept;
     for (int64_t merges = 0;; ++merges) {
         // A pair competes by its cubic fit and, once picked, is measured by
         // the fit it would merge with.
         int bestA = -1;
-        const BestPairTable<PairFit>::Entry* best = nullptr;
+        const Table::Entry* best = nullptr;
         if (!pairs.FindBest(bestA, best)) break;
         const int bestB = best->j;
-        const Polynomial bestFit = best->payload.straightOnly ? best->payload.straight : best->payload.fit;
-        const std::vector<int>* bestRun = &best->payload.run;
+        PairFit& bestPair = fits[best->payload];
+        const Polynomial bestFit = bestPair.straightOnly ? bestPair.straight : bestPair.fit;
         if (!(bestFit.err_all < PolyErrAllLimit && bestFit.err_max < PolyErrMaxLimit)) break;
 
         const int a = bestA, b = bestB;
         const int last = static_cast<int>(Polys.size()) - 1;
-        std::vector<int> run = *bestRun;
+        std::vector<int> run = bestPair.run;
         // The last piece takes b's place unchanged: a pair of it with a piece
         // before b keeps its order and so its fit; only the others are fitted again.
-        struct KeptPair {
-            int other;
-            BestPairTable<PairFit>::Measures measures;
-            PairFit fit;
-        };
-        std::vector<KeptPair> kept;
+        kept.clear();
         if (last != b)
             for (int e : endsOf(last))
                 for (int other : piecesAt[e]) {
                     if (other >= b || other == a) continue;
-                    BestPairTable<PairFit>::Entry* entry = pairs.Find(other, last);
-                    if (!entry) continue;
-                    kept.push_back({other, entry->measures, std::move(entry->payload)});
+                    Table::Entry* entry = pairs.Find(other, last);
+                    if (!entry || entry->payload < 0) continue;
+                    kept.push_back({other, entry->measures, entry->payload});
+                    entry->payload = -1;
                 }
-        std::vector<int> touched{a, b};
-        if (last != b) touched.push_back(last);
-        for (int k : touched) removePairsOf(k);
-        for (int k : touched) removeAt(k);
+        removePairsOf(a);
+        removePairsOf(b);
+        if (last != b) removePairsOf(last);
+        removeAt(a);
+        removeAt(b);
+        if (last != b) removeAt(last);
         Polys[a] = bestFit;
         pointsOf[a] = std::move(run);
         mergedAt[a] = merges;
@@ -400,8 +432,12 @@ void CenterLineTracer::FitPolynomials() {
         firstOrder.pop_back();
         addAt(a);
         if (b < static_cast<int>(Polys.size())) addAt(b);
-        for (KeptPair& k : kept)
-            if (!pairs.Find(k.other, b)) pairs.Assign(k.other, b, k.measures, std::move(k.fit));
+        for (const KeptPair& k : kept) {
+            if (!pairs.Find(k.other, b))
+                pairs.Assign(k.other, b, k.measures, k.slot);
+            else
+                freeSlots.push_back(k.slot);
+        }
         addPairsOf(a);
         if (b < static_cast<int>(Polys.size())) addPairsOf(b);
         if (LogProgress) LogProgress("Number of polynomials left " + std::to_string(Polys.size()));

@@ -4,6 +4,7 @@
 
 #include "centerline/BestPairTable.h"
 #include "centerline/CenterLineTracer.h"
+#include "centerline/LinesAtPoints.h"
 
 namespace glimra::centerline {
 
@@ -91,19 +92,7 @@ void CenterLineTracer::BuildLines() {
     // order with their deviations; a merge changes only the pairs of the lines
     // it touches, so only those are measured again.
     std::vector<std::vector<int>> linesAt(SkelPoints.size());
-    struct Ends {
-        int count = 0;
-        int at[2] = {0, 0};
-        const int* begin() const { return at; }
-        const int* end() const { return at + count; }
-    };
-    auto endsOf = [&](int line) {
-        const PointPair& l = SkelLines[line];
-        Ends ends;
-        if (l.first >= 0 && l.first < static_cast<int>(linesAt.size())) ends.at[ends.count++] = l.first;
-        if (l.last != l.first && l.last >= 0 && l.last < static_cast<int>(linesAt.size())) ends.at[ends.count++] = l.last;
-        return ends;
-    };
+    auto endsOf = [&](int line) { return DistinctEnds(SkelLines[line].first, SkelLines[line].last, linesAt.size()); };
     auto addAt = [&](int line) {
         for (int end : endsOf(line)) linesAt[end].push_back(line);
     };

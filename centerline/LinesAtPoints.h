@@ -9,6 +9,19 @@
 
 namespace glimra::centerline {
 
+// The one or two distinct ends of a pair that lie in [0, points), to iterate.
+struct DistinctEnds {
+    int count = 0;
+    int at[2] = {0, 0};
+    DistinctEnds(int first, int last, size_t points) {
+        const int n = static_cast<int>(points);
+        if (first >= 0 && first < n) at[count++] = first;
+        if (last != first && last >= 0 && last < n) at[count++] = last;
+    }
+    const int* begin() const { return at; }
+    const int* end() const { return at + count; }
+};
+
 class LinesAtPoints {
 public:
     LinesAtPoints() = default;
