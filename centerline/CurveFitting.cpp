@@ -457,6 +457,7 @@ void CenterLineTracer::FitPolynomials() {
 void CenterLineTracer::PolynomialsToCurve() {
     struct Piece {
         TracedSegment forward;
+        Cell startCell, endCell;
         bool enable = true;
     };
     std::vector<Piece> pieces;
@@ -474,24 +475,41 @@ void CenterLineTracer::PolynomialsToCurve() {
             c1 = MakeGridNode(std::trunc(poly.cp1.x), std::trunc(poly.cp1.y));
             c2 = MakeGridNode(std::trunc(poly.cp2.x), std::trunc(poly.cp2.y));
         }
-        pieces.push_back(Piece{TracedSegment{start, c1, c2, end}, true});
+        pieces.push_back(Piece{TracedSegment{start, c1, c2, end}, a, b, true});
     }
-    auto same = [](const TraceNode& u, const TraceNode& v) { return u.X == v.X && u.Y == v.Y; };
+    // End nodes are cells, equal exactly when their cells are: the pieces at
+    // every cell in ascending order stand in for scans over all pieces.
+    auto cellKey = [](const Cell& c) { return (static_cast<int64_t>(c.row) << 32) | static_cast<uint32_t>(c.col); };
+    std::vector<std::pair<int64_t, int>> atCell;
+    for (int k = 0; k < static_cast<int>(pieces.size()); ++k) {
+        atCell.emplace_back(cellKey(pieces[k].startCell), k);
+        atCell.emplace_back(cellKey(pieces[k].endCell), k);
+    }
+    std::sort(atCell.begin(), atCell.end());
+    auto piecesAt = [&](const Cell& c) {
+        const int64_t key = cellKey(c);
+        auto from = std::lower_bound(atCell.begin(), atCell.end(), std::make_pair(key, -1));
+        auto to = from;
+        while (to != atCell.end() && to->first == key) ++to;
+        return std::make_pair(from, to);
+    };
     auto reversed = [](const TracedSegment& s) {
         return TracedSegment{s.EndNode, s.EndControlNode, s.StartControlNode, s.StartNode};
     };
-    auto extend = [&](TracedPath& path) {
+    // The first enabled piece at the tail's cell continues the path.
+    auto extend = [&](TracedPath& path, Cell tail) {
         for (bool grew = true; grew;) {
             grew = false;
-            const TraceNode tail = path.back().EndNode;
-            for (Piece& piece : pieces) {
+            const auto [from, to] = piecesAt(tail);
+            for (auto it = from; it != to; ++it) {
+                Piece& piece = pieces[it->second];
                 if (!piece.enable) continue;
-                if (same(piece.forward.StartNode, tail)) {
+                if (piece.startCell == tail) {
                     path.push_back(piece.forward);
-                } else if (same(piece.forward.EndNode, tail)) {
-                    path.push_back(reversed(piece.forward));
+                    tail = piece.endCell;
                 } else {
-                    continue;
+                    path.push_back(reversed(piece.forward));
+                    tail = piece.startCell;
                 }
                 piece.enable = false;
                 grew = true;
@@ -500,27 +518,26 @@ void CenterLineTracer::PolynomialsToCurve() {
         }
         TraceOutput.push_back(path);
     };
-    auto joinedAt = [&](size_t self, const TraceNode& node) {
-        for (size_t k = 0; k < pieces.size(); ++k)
-            if (k != self && pieces[k].enable &&
-                (same(pieces[k].forward.StartNode, node) || same(pieces[k].forward.EndNode, node)))
-                return true;
+    auto joinedAt = [&](int self, const Cell& cell) {
+        const auto [from, to] = piecesAt(cell);
+        for (auto it = from; it != to; ++it)
+            if (it->second != self && pieces[it->second].enable) return true;
         return false;
     };
-    for (size_t k = 0; k < pieces.size(); ++k) {
+    for (int k = 0; k < static_cast<int>(pieces.size()); ++k) {
         if (!pieces[k].enable) continue;
-        const bool startJoined = joinedAt(k, pieces[k].forward.StartNode);
-        const bool endJoined = joinedAt(k, pieces[k].forward.EndNode);
+        const bool startJoined = joinedAt(k, pieces[k].startCell);
+        const bool endJoined = joinedAt(k, pieces[k].endCell);
         if (startJoined && endJoined) continue;
         pieces[k].enable = false;
         TracedPath path{startJoined ? reversed(pieces[k].forward) : pieces[k].forward};
-        extend(path);
+        extend(path, startJoined ? pieces[k].startCell : pieces[k].endCell);
     }
     for (Piece& piece : pieces) {
         if (!piece.enable) continue;
         piece.enable = false;
         TracedPath path{piece.forward};
-        extend(path);
+        extend(path, piece.endCell);
     }
 }
 
