@@ -573,7 +573,8 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look)
                            CellDist(SkelPoints[other], SkelPoints[a]) < rt / 2;
                 };
                 // Only the edges at p can change; each on its own.
-                const std::vector<int> atP = look.edges.At(p);
+                const LinesAtPoints::List edgesAtP = look.edges.At(p);
+                const std::vector<int> atP(edgesAtP.begin(), edgesAtP.end());
                 for (int k : atP) {
                     PointPair& e = SkelEdges[k];
                     const PointPair before = e;

@@ -38,7 +38,8 @@ int CenterLineTracer::SnapNearLineEnds() {
         const Cell at = SkelPoints[i];
         for (int q = 0; q < static_cast<int>(SkelPoints.size()); ++q) {
             if (q == c || q == i || CellDistSqr(SkelPoints[q], at) >= 49) continue;
-            const std::vector<int> atQ = linesAt.At(q);
+            const LinesAtPoints::List linesAtQ = linesAt.At(q);
+            const std::vector<int> atQ(linesAtQ.begin(), linesAtQ.end());
             for (int k : atQ) {
                 PointPair& l = SkelLines[k];
                 const PointPair before = l;

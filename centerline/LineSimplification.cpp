@@ -106,7 +106,7 @@ void CenterLineTracer::SimplifyLines() {
         auto nextAtEnds = [&](int k, int after) {
             int next = count;
             for (int end : {SkelLines[k].first, SkelLines[k].last}) {
-                const std::vector<int>& list = at.At(end);
+                const LinesAtPoints::List list = at.At(end);
                 auto it = std::upper_bound(list.begin(), list.end(), after);
                 while (it != list.end() && *it == k) ++it;
                 if (it != list.end()) next = std::min(next, *it);

@@ -3,6 +3,7 @@
 // order, so that a scan over all pairs for the ones at a point visits the
 // same pairs in the same order. Kept up to date as pair ends move.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "centerline/CenterLineTracer.h"
@@ -24,17 +25,23 @@ struct DistinctEnds {
 
 class LinesAtPoints {
 public:
+    using List = std::span<const int>;
+
     LinesAtPoints() = default;
     LinesAtPoints(const std::vector<PointPair>& pairs, size_t points) { Build(pairs, points); }
 
     void Build(const std::vector<PointPair>& pairs, size_t points) {
-        at_.assign(points, {});
+        count_.assign(points, 0);
+        inline_.assign(points * Inline, 0);
+        spilled_.assign(points, {});
         for (int k = 0; k < static_cast<int>(pairs.size()); ++k) Add(k, pairs[k]);
     }
-    // The pairs at point, ascending; empty for a point out of range.
-    const std::vector<int>& At(int point) const {
-        static const std::vector<int> none;
-        return point >= 0 && point < static_cast<int>(at_.size()) ? at_[point] : none;
+    // The pairs at point, ascending; empty for a point out of range. Valid
+    // until the next change.
+    List At(int point) const {
+        if (point < 0 || point >= static_cast<int>(count_.size())) return {};
+        if (count_[point] > Inline) return List(spilled_[point]);
+        return List(&inline_[static_cast<size_t>(point) * Inline], static_cast<size_t>(count_[point]));
     }
     // Registers pair k with ends p; k may be new.
     void Add(int k, const PointPair& p) {
@@ -51,21 +58,55 @@ public:
     }
 
 private:
+    // Most points end a few pairs: those lists live in one flat array.
+    static constexpr int Inline = 6;
+
     void Insert(int point, int k) {
         if (point < 0) return;
-        if (point >= static_cast<int>(at_.size())) at_.resize(static_cast<size_t>(point) + 1);
-        auto& list = at_[point];
+        if (point >= static_cast<int>(count_.size())) {
+            const size_t points = static_cast<size_t>(point) + 1;
+            count_.resize(points, 0);
+            inline_.resize(points * Inline, 0);
+            spilled_.resize(points);
+        }
+        int& n = count_[point];
+        if (n < Inline) {
+            int* list = &inline_[static_cast<size_t>(point) * Inline];
+            int* it = std::lower_bound(list, list + n, k);
+            if (it != list + n && *it == k) return;
+            std::copy_backward(it, list + n, list + n + 1);
+            *it = k;
+            ++n;
+            return;
+        }
+        std::vector<int>& list = spilled_[point];
+        if (n == Inline) list.assign(&inline_[static_cast<size_t>(point) * Inline], &inline_[static_cast<size_t>(point) * Inline] + Inline);
         auto it = std::lower_bound(list.begin(), list.end(), k);
-        if (it == list.end() || *it != k) list.insert(it, k);
+        if (it != list.end() && *it == k) return;
+        list.insert(it, k);
+        ++n;
     }
     void Erase(int point, int k) {
-        if (point < 0 || point >= static_cast<int>(at_.size())) return;
-        auto& list = at_[point];
+        if (point < 0 || point >= static_cast<int>(count_.size())) return;
+        int& n = count_[point];
+        if (n <= Inline) {
+            int* list = &inline_[static_cast<size_t>(point) * Inline];
+            int* it = std::lower_bound(list, list + n, k);
+            if (it == list + n || *it != k) return;
+            std::copy(it + 1, list + n, it);
+            --n;
+            return;
+        }
+        std::vector<int>& list = spilled_[point];
         auto it = std::lower_bound(list.begin(), list.end(), k);
-        if (it != list.end() && *it == k) list.erase(it);
+        if (it == list.end() || *it != k) return;
+        list.erase(it);
+        if (--n == Inline) std::copy(list.begin(), list.end(), &inline_[static_cast<size_t>(point) * Inline]);
     }
 
-    std::vector<std::vector<int>> at_;
+    std::vector<int> count_;
+    std::vector<int> inline_;
+    std::vector<std::vector<int>> spilled_;
 };
 
 }  // namespace glimra::centerline
