@@ -530,9 +530,13 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look)
         } catch (const NoPosition&) {
         }
     };
-    auto straightPair = [&](int a, int a2, int b, int b2, int t, int u) {
-        return sideRule(a, b, t, u) == SideResult::Mixed && n == 4 && angle(a2, a, b) > 170 &&
+    // Every test is free of side effects: the cheapest go first.
+    auto straightPairWith = [&](SideResult side, int a, int a2, int b, int b2) {
+        return n == 4 && side == SideResult::Mixed && angle(a2, a, b) > 170 &&
                angle(a, b, b2) > 170 && IsSegmentInside(SkelPoints[a2], SkelPoints[b2]);
+    };
+    auto straightPair = [&](int a, int a2, int b, int b2, int t, int u) {
+        return n == 4 && straightPairWith(sideRule(a, b, t, u), a, a2, b, b2);
     };
 
     bool split = false;
@@ -541,7 +545,8 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look)
         for (int u = t + 1; u < count && !split; ++u) {
             if (br[u].E < 0) continue;
             const int a = br[t].S, a2 = br[t].T, b = br[u].S, b2 = br[u].T;
-            if (sideRule(a, b, t, u) == SideResult::Positive && angle(a2, a, b) > 150 && angle(a, b, b2) > 150 &&
+            const SideResult side = sideRule(a, b, t, u);
+            if (side == SideResult::Positive && angle(a2, a, b) > 150 && angle(a, b, b2) > 150 &&
                 IsSegmentInside(SkelPoints[a2], SkelPoints[b2])) {
                 Position foot;
                 try {
@@ -585,7 +590,7 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look)
                     look.edges.Moved(k, before, e);
                 }
                 split = true;
-            } else if (straightPair(a, a2, b, b2, t, u)) {
+            } else if (straightPairWith(side, a, a2, b, b2)) {
                 Cell w;
                 if (widestBetween(a, b, w)) MoveJunction(p, w);
             }
