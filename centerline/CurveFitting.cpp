@@ -322,20 +322,22 @@ void CenterLineTracer::FitPolynomials() {
             run.insert(run.end(), B.begin() + 1, B.end());
         else
             run.insert(run.end(), B.rbegin() + 1, B.rend());
-        Polynomial trial;
-        trial.PolyOrder = 3;
-        // A fit that fails (singular, or all on one cell) is no candidate.
-        if (!FitRun(run, SkelPoints, trial, scratch)) {
-            run.clear();
-            return;
-        }
-        entry.ok = true;
-        entry.fit = trial;
+        // A pair that may only merge straight and cannot takes no part
+        // whatever its curve, so that is fitted only when the line holds.
+        bool alongKnown = false;
         if (kindOfPoint(shared) == KindLinkedJunction && pa.PolyOrder == 1 && pb.PolyOrder == 1) {
             entry.straightOnly = true;
             entry.straight.PolyOrder = 1;
-            entry.straightOk = FitRun(run, SkelPoints, entry.straight, scratch, true) && withinLimits(entry.straight);
+            entry.straightOk = FitRun(run, SkelPoints, entry.straight, scratch) && withinLimits(entry.straight);
+            if (!entry.straightOk) return;
+            alongKnown = true;
         }
+        Polynomial trial;
+        trial.PolyOrder = 3;
+        // A fit that fails (singular, or all on one cell) is no candidate.
+        if (!FitRun(run, SkelPoints, trial, scratch, alongKnown)) return;
+        entry.ok = true;
+        entry.fit = trial;
     };
 
     std::vector<std::vector<int>> piecesAt(SkelPoints.size());
