@@ -8,7 +8,6 @@
 #include <QPainterPath>
 
 #include <cstdlib>
-#include <memory>
 
 #include "ShapeBuilders.h"
 #include "TraceDigest.h"
@@ -35,22 +34,21 @@ shapes::TOneCurveNew Ring() {
     return CurveOf({Circle(0, 0, 50, 128), Circle(0, 0, 38, 128, true)});
 }
 
-// Glyph outlines need a font database, hence an application of the window system.
-QGuiApplication& GuiApp() {
+// Glyph outlines need a font database, hence an application of the window
+// system. It lives to the end: destroyed at exit it would outlive Qt's own state.
+void EnsureGuiApp() {
     static int argc = 1;
     static char name[] = "test_centerline";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance()) {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    return *static_cast<QGuiApplication*>(QGuiApplication::instance());
+    if (QGuiApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 // The glyphs of a line of text, their closing points dropped; empty without the font.
 shapes::TOneCurveNew TextLine(uint64_t& outlineDigest) {
-    GuiApp();
+    EnsureGuiApp();
     QFont font("DejaVu Sans");
     font.setPixelSize(40);
     shapes::TOneCurveNew curve;
