@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "ShapeBuilders.h"
+#include "TracerFixture.h"
 #include "TraceDigest.h"
 #include "centerline/CenterLine.h"
 
@@ -103,6 +104,47 @@ TEST(TraceGolden, HatchesAndRingTraceToTheirPinnedCurves) {
         SCOPED_TRACE(c.holes);
         const shapes::TOneCurveNew curve = c.holes == 0 ? Ring() : Hatch(c.holes);
         EXPECT_EQ(CurveDigest(*GetCenterLine(curve, NoMessages)), c.digest);
+    }
+}
+
+// The tracer's whole state after each line stage, so that a change shows at
+// the stage that made it.
+struct StageDigests {
+    const char* name;
+    std::vector<TracePath> group;
+    uint64_t after[6];  // stages 11, 12, 13, 15, 16, 17
+};
+
+TEST(TraceGolden, LineStagesLeaveTheirPinnedStates) {
+    const auto rich = JunctionRichGroups();
+    const StageDigests cases[] = {
+        {"hatch 5", CenterLineGroups(Hatch(5)).at(0),
+         {0x893520c02e639a6eull, 0xaf29d909d3d62da4ull, 0xe8abd26c1507dbbeull, 0xf73e03e1d94b20cfull,
+          0xb50c525d1e5d47f4ull, 0x3a3a8cacaa98d16bull}},
+        {"hatch 12", CenterLineGroups(Hatch(12)).at(0),
+         {0x868016bd0bb29c3full, 0xde8c6d37d6abdf0bull, 0xd079dc1583d10e43ull, 0xfa3611294ecbd41cull,
+          0xbe48b87180597e85ull, 0x368fbdfa6caeb127ull}},
+        {"lattice", rich.at(0),
+         {0x295adcf0eeec7cf9ull, 0xafb197aeac7f9decull, 0xfab7fcd057c7ca7full, 0x4cc40b25dce9fa55ull,
+          0x58a5db337f87e4bdull, 0x1332b8e597bba2b9ull}},
+        {"H", rich.at(1),
+         {0x2faa78db284d5a8aull, 0x373d3439d53d4c8full, 0x6721fad092944ca3ull, 0xe8b9d31352ff85ddull,
+          0x7af15cc29e0f3125ull, 0x76dd8dee1029cadeull}},
+    };
+    const int pinned[] = {11, 12, 13, 15, 16, 17};
+    for (const StageDigests& c : cases) {
+        SCOPED_TRACE(c.name);
+        CenterLineTracer t;
+        t.InitCenterLine();
+        t.TraceInput = c.group;
+        int next = 0;
+        for (int stage = 0; stage < 18; ++stage) {
+            ASSERT_EQ(t.RunCenterLineStage(stage), 1) << stage;
+            if (stage == pinned[next]) {
+                EXPECT_EQ(TracerStateDigest(t), c.after[next]) << "after stage " << stage;
+                ++next;
+            }
+        }
     }
 }
 
