@@ -25,15 +25,31 @@ void CenterLineTracer::ResampleLines() {
     std::vector<uint8_t> kinds;
     std::vector<LineMember> members;
     std::vector<PointPair> lines;
-    std::unordered_map<int64_t, int> pointAtCell;
+    // The first point made on every cell: a grid for the cells of the
+    // raster, a map for any outside it.
+    std::vector<int> pointOnGrid(static_cast<size_t>(GridWidth) * static_cast<size_t>(GridHeight), -1);
+    std::unordered_map<int64_t, int> pointOffGrid;
     auto cellKey = [](const Cell& c) { return (static_cast<int64_t>(c.row) << 32) ^ static_cast<uint32_t>(c.col); };
+    auto findPoint = [&](const Cell& c) {
+        if (InGrid(c.row, c.col)) return pointOnGrid[Index(c.row, c.col)];
+        auto it = pointOffGrid.find(cellKey(c));
+        return it != pointOffGrid.end() ? it->second : -1;
+    };
+    auto notePoint = [&](const Cell& c, int index) {
+        if (InGrid(c.row, c.col)) {
+            int& at = pointOnGrid[Index(c.row, c.col)];
+            if (at < 0) at = index;
+        } else {
+            pointOffGrid.emplace(cellKey(c), index);
+        }
+    };
     auto endPoint = [&](const Cell& c) {
-        auto it = pointAtCell.find(cellKey(c));
-        if (it != pointAtCell.end()) return it->second;
+        const int known = findPoint(c);
+        if (known >= 0) return known;
         const int index = static_cast<int>(points.size());
         points.push_back(c);
         kinds.push_back(static_cast<uint8_t>(KindAt(c)));
-        pointAtCell.emplace(cellKey(c), index);
+        notePoint(c, index);
         return index;
     };
     for (int l = 0; l < lineCount; ++l) {
@@ -56,7 +72,7 @@ void CenterLineTracer::ResampleLines() {
             kinds.push_back(KindLinkedPoint);
             // A later line end on this cell uses it: the first point made on a
             // cell is the one found.
-            pointAtCell.emplace(cellKey(c), index);
+            notePoint(c, index);
         }
         const int last = endPoint(b);
         members.push_back({newLine, last});
