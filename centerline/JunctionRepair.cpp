@@ -84,9 +84,16 @@ class JunctionLookup {
 public:
     explicit JunctionLookup(const CenterLineTracer& t)
         : lines(t.SkelLines, t.SkelPoints.size()), edges(t.SkelEdges, t.SkelPoints.size()), t_(t) {
-        members_.resize(t.SkelLines.size());
+        // Every line's member points in one array, in the order of the list.
+        const int lineCount = static_cast<int>(t.SkelLines.size());
+        memberStart_.assign(static_cast<size_t>(lineCount) + 1, 0);
         for (const LineMember& m : t.LineMembers)
-            if (m.line >= 0 && m.line < static_cast<int>(members_.size())) members_[m.line].push_back(m.point);
+            if (m.line >= 0 && m.line < lineCount) ++memberStart_[m.line + 1];
+        for (int k = 0; k < lineCount; ++k) memberStart_[k + 1] += memberStart_[k];
+        memberPoints_.resize(static_cast<size_t>(memberStart_[lineCount]));
+        std::vector<int> fill(memberStart_.begin(), memberStart_.end() - 1);
+        for (const LineMember& m : t.LineMembers)
+            if (m.line >= 0 && m.line < lineCount) memberPoints_[fill[m.line]++] = m.point;
     }
 
     LinesAtPoints lines, edges;
@@ -118,18 +125,19 @@ public:
         }
         return best;
     }
+    // Lines made by the stage have no members.
     int CountLinePoints(int line) const {
-        return line < static_cast<int>(members_.size()) ? static_cast<int>(members_[line].size()) : 0;
+        return line + 1 < static_cast<int>(memberStart_.size()) ? memberStart_[line + 1] - memberStart_[line] : 0;
     }
     bool IsMember(int line, int point) const {
-        if (line >= static_cast<int>(members_.size())) return false;
-        const auto& m = members_[line];
-        return std::find(m.begin(), m.end(), point) != m.end();
+        if (line + 1 >= static_cast<int>(memberStart_.size())) return false;
+        const auto from = memberPoints_.begin() + memberStart_[line], to = memberPoints_.begin() + memberStart_[line + 1];
+        return std::find(from, to, point) != to;
     }
 
 private:
     const CenterLineTracer& t_;
-    std::vector<std::vector<int>> members_;
+    std::vector<int> memberStart_, memberPoints_;
 };
 
 void CenterLineTracer::MoveJunction(int point, const Cell& target) {
