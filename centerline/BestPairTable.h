@@ -29,9 +29,7 @@ public:
 
     explicit BestPairTable(int pieces) : rows_(static_cast<size_t>(std::max(pieces, 1))) {
         while (leaves_ < static_cast<int>(rows_.size())) leaves_ *= 2;
-        minA_.assign(2 * static_cast<size_t>(leaves_), Empty);
-        minB_.assign(2 * static_cast<size_t>(leaves_), Empty);
-        any_.assign(2 * static_cast<size_t>(leaves_), 0);
+        tree_.assign(2 * static_cast<size_t>(leaves_), Node{});
         dirty_.assign(rows_.size(), 0);
     }
 
@@ -118,24 +116,26 @@ private:
         // Up from the leaf while a node changes; above an unchanged one all stay.
         size_t node = static_cast<size_t>(leaves_ + i);
         while (node >= 1) {
-            if (any_[node] == any && minA_[node] == a && minB_[node] == b) break;
-            any_[node] = any;
-            minA_[node] = a;
-            minB_[node] = b;
+            Node& at = tree_[node];
+            if (at.any == any && at.minA == a && at.minB == b) break;
+            at = Node{a, b, any};
             const size_t left = node & ~size_t{1};
             node /= 2;
             if (node == 0) break;
-            any = any_[left] || any_[left + 1];
-            a = std::min(minA_[left], minA_[left + 1]);
-            b = std::min(minB_[left], minB_[left + 1]);
+            const Node& l = tree_[left];
+            const Node& r = tree_[left + 1];
+            any = l.any || r.any;
+            a = std::min(l.minA, r.minA);
+            b = std::min(l.minB, r.minB);
         }
     }
     // Whether a subtree may hold a pair below both limits; before the first
     // pick (limits Empty), whether it holds any pair that takes part.
     bool MayImprove(size_t node, double limitA, double limitB) const {
-        if (!any_[node]) return false;
+        const Node& at = tree_[node];
+        if (!at.any) return false;
         if (limitA == Empty && limitB == Empty) return true;
-        return minA_[node] < limitA && minB_[node] < limitB;
+        return at.minA < limitA && at.minB < limitB;
     }
     // The first row from `from` on that may hold a pair below both limits, or -1.
     int NextRow(int from, double limitA, double limitB) const { return Search(1, 0, leaves_, from, limitA, limitB); }
@@ -149,8 +149,13 @@ private:
 
     std::vector<std::vector<Entry>> rows_;
     int leaves_ = 1;
-    mutable std::vector<double> minA_, minB_;
-    mutable std::vector<char> any_;
+    // Per subtree the smallest test measures of the pairs that take part;
+    // together, so that a visit reads one place.
+    struct Node {
+        double minA = Empty, minB = Empty;
+        bool any = false;
+    };
+    mutable std::vector<Node> tree_;
     mutable std::vector<char> dirty_;
     mutable std::vector<int> changed_;
 };
