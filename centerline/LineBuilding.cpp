@@ -152,7 +152,16 @@ void CenterLineTracer::BuildLines() {
                     if (const Table::Entry* e = pairs.Find(std::min(other, last), std::max(other, last)))
                         kept.push_back({other, e->measures});
                 }
-        removePairsOf(i);
+        // i leaves the end it shares with j; its pairs at the other end are
+        // measured again below and overwrite their entries.
+        {
+            const PointPair& li = SkelLines[i];
+            const PointPair& lj = SkelLines[j];
+            const int leaving = (li.first == lj.first || li.first == lj.last) ? li.first : li.last;
+            if (leaving >= 0 && leaving < static_cast<int>(linesAt.size()))
+                for (int other : linesAt[leaving])
+                    if (other != i) pairs.Erase(std::min(i, other), std::max(i, other));
+        }
         removePairsOf(j);
         if (last != j) removePairsOf(last);
         removeAt(i);
