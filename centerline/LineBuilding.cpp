@@ -35,6 +35,10 @@ void CenterLineTracer::BuildLines() {
         positions[k] = {static_cast<int>(2 * k), static_cast<int>(2 * k + 1)};
     }
 
+    // Kinds stay as they are through the stage: whether a point may be
+    // passed through is looked up once.
+    std::vector<char> passable(SkelPoints.size());
+    for (size_t p = 0; p < SkelPoints.size(); ++p) passable[p] = PointKind(static_cast<int>(p)) != KindLinkedJunction;
     // Symmetric in i and j: the positions merge the same way, and the chord's
     // distances are the same whichever end it is measured from.
     auto deviationOf = [&](int i, int j) -> PairDeviation {
@@ -43,7 +47,10 @@ void CenterLineTracer::BuildLines() {
         // A loop of two lines has no chord.
         if ((li.first == lj.first && li.last == lj.last) || (li.first == lj.last && li.last == lj.first))
             return {false, 0, 0};
-        auto open = [&](int point) { return PointKind(point) != KindLinkedJunction; };
+        auto open = [&](int point) {
+            return point >= 0 && point < static_cast<int>(passable.size()) ? passable[point] != 0
+                                                                            : PointKind(point) != KindLinkedJunction;
+        };
         int chordA, chordB;
         if (li.first == lj.first && open(li.first)) {
             chordA = li.last;
