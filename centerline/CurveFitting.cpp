@@ -356,22 +356,21 @@ void CenterLineTracer::FitPolynomials() {
         entry.fit = trial;
     };
 
-    std::vector<std::vector<int>> piecesAt(SkelPoints.size());
-    auto endsOf = [&](int k) { return DistinctEnds(Polys[k].p1, Polys[k].p2, piecesAt.size()); };
+    // Which pieces end at a point; the order within a point does not matter.
+    LinesAtPoints piecesAt({}, SkelPoints.size());
+    const size_t pointCount = SkelPoints.size();
+    auto endsOf = [&](int k) { return DistinctEnds(Polys[k].p1, Polys[k].p2, pointCount); };
     auto addAt = [&](int k) {
-        for (int e : endsOf(k)) piecesAt[e].push_back(k);
+        for (int e : endsOf(k)) piecesAt.AddAt(e, k);
     };
     auto removeAt = [&](int k) {
-        for (int e : endsOf(k)) {
-            auto& at = piecesAt[e];
-            at.erase(std::remove(at.begin(), at.end(), k), at.end());
-        }
+        for (int e : endsOf(k)) piecesAt.RemoveAt(e, k);
     };
     using Table = BestPairTable<int>;
     Table pairs(initial);
     auto removePairsOf = [&](int k) {
         for (int e : endsOf(k))
-            for (int other : piecesAt[e]) {
+            for (int other : piecesAt.At(e)) {
                 if (other == k) continue;
                 const int a = std::min(k, other), b = std::max(k, other);
                 if (const Table::Entry* entry = pairs.Find(a, b)) {
@@ -382,7 +381,7 @@ void CenterLineTracer::FitPolynomials() {
     };
     auto addPairsOf = [&](int k) {
         for (int e : endsOf(k))
-            for (int other : piecesAt[e]) {
+            for (int other : piecesAt.At(e)) {
                 if (other == k) continue;
                 const int a = std::min(k, other), b = std::max(k, other);
                 if (pairs.Find(a, b)) continue;
@@ -422,7 +421,7 @@ void CenterLineTracer::FitPolynomials() {
         kept.clear();
         if (last != b)
             for (int e : endsOf(last))
-                for (int other : piecesAt[e]) {
+                for (int other : piecesAt.At(e)) {
                     if (other >= b || other == a) continue;
                     Table::Entry* entry = pairs.Find(other, last);
                     if (!entry || entry->payload < 0) continue;

@@ -98,16 +98,15 @@ void CenterLineTracer::BuildLines() {
     // Only lines that share an end take part. The pairs are kept in (i, j)
     // order with their deviations; a merge changes only the pairs of the lines
     // it touches, so only those are measured again.
-    std::vector<std::vector<int>> linesAt(SkelPoints.size());
-    auto endsOf = [&](int line) { return DistinctEnds(SkelLines[line].first, SkelLines[line].last, linesAt.size()); };
+    // Which lines end at a point; the order within a point does not matter.
+    LinesAtPoints linesAt({}, SkelPoints.size());
+    const size_t pointCount = SkelPoints.size();
+    auto endsOf = [&](int line) { return DistinctEnds(SkelLines[line].first, SkelLines[line].last, pointCount); };
     auto addAt = [&](int line) {
-        for (int end : endsOf(line)) linesAt[end].push_back(line);
+        for (int end : endsOf(line)) linesAt.AddAt(end, line);
     };
     auto removeAt = [&](int line) {
-        for (int end : endsOf(line)) {
-            auto& at = linesAt[end];
-            at.erase(std::remove(at.begin(), at.end(), line), at.end());
-        }
+        for (int end : endsOf(line)) linesAt.RemoveAt(end, line);
     };
     using Table = BestPairTable<NoPayload>;
     Table pairs(static_cast<int>(SkelLines.size()));
@@ -118,18 +117,18 @@ void CenterLineTracer::BuildLines() {
     };
     auto removePairsOf = [&](int line) {
         for (int end : endsOf(line))
-            for (int other : linesAt[end])
+            for (int other : linesAt.At(end))
                 if (other != line) pairs.Erase(std::min(line, other), std::max(line, other));
     };
     auto addPairsOf = [&](int line) {
         for (int end : endsOf(line))
-            for (int other : linesAt[end])
+            for (int other : linesAt.At(end))
                 if (other != line) measure(line, other);
     };
     for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addAt(k);
     for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k)
         for (int end : endsOf(k))
-            for (int other : linesAt[end])
+            for (int other : linesAt.At(end))
                 if (other > k) measure(k, other);
 
     struct KeptPair {
@@ -154,7 +153,7 @@ void CenterLineTracer::BuildLines() {
         kept.clear();
         if (last != j)
             for (int end : endsOf(last))
-                for (int other : linesAt[end]) {
+                for (int other : linesAt.At(end)) {
                     if (other == last || other == i || other == j) continue;
                     if (const Table::Entry* e = pairs.Find(std::min(other, last), std::max(other, last)))
                         kept.push_back({other, e->measures});
@@ -165,8 +164,8 @@ void CenterLineTracer::BuildLines() {
             const PointPair& li = SkelLines[i];
             const PointPair& lj = SkelLines[j];
             const int leaving = (li.first == lj.first || li.first == lj.last) ? li.first : li.last;
-            if (leaving >= 0 && leaving < static_cast<int>(linesAt.size()))
-                for (int other : linesAt[leaving])
+            if (leaving >= 0 && leaving < static_cast<int>(pointCount))
+                for (int other : linesAt.At(leaving))
                     if (other != i) pairs.Erase(std::min(i, other), std::max(i, other));
         }
         removePairsOf(j);

@@ -56,6 +56,9 @@ public:
         Remove(k, before);
         Add(k, after);
     }
+    // One end at a time, for callers that pick the ends themselves.
+    void AddAt(int point, int k) { Insert(point, k); }
+    void RemoveAt(int point, int k) { Erase(point, k); }
 
 private:
     // Most points end a few pairs: those lists live in one flat array.
