@@ -9,11 +9,53 @@
 namespace glimra::centerline {
 
 namespace {
-void InsertSorted(std::vector<int>& list, int value) { list.insert(std::lower_bound(list.begin(), list.end(), value), value); }
-void EraseValue(std::vector<int>& list, int value) {
-    auto it = std::lower_bound(list.begin(), list.end(), value);
-    if (it != list.end() && *it == value) list.erase(it);
-}
+// The positions of every line's member entries in the flat list, ascending,
+// as chains through one array, so that merging two lines moves no memory.
+class MemberChains {
+public:
+    // Line k starts with the entries 2k and 2k + 1.
+    explicit MemberChains(int lines) : head_(static_cast<size_t>(lines)), next_(2 * static_cast<size_t>(lines)) {
+        for (int k = 0; k < lines; ++k) {
+            head_[k] = 2 * k;
+            next_[2 * k] = 2 * k + 1;
+            next_[2 * k + 1] = -1;
+        }
+    }
+    int Head(int line) const { return head_[line]; }
+    int Next(int pos) const { return next_[pos]; }
+    // Line b's entries join line a's in order; b is left empty.
+    void Merge(int a, int b) {
+        int x = head_[a], y = head_[b];
+        int* link = &head_[a];
+        while (x >= 0 && y >= 0) {
+            int& take = x < y ? x : y;
+            *link = take;
+            link = &next_[take];
+            take = next_[take];
+        }
+        *link = x >= 0 ? x : y;
+        head_[b] = -1;
+    }
+    void MoveLine(int to, int from) {
+        head_[to] = head_[from];
+        head_[from] = -1;
+    }
+    void PopLine() { head_.pop_back(); }
+    void Erase(int line, int pos) {
+        int* link = &head_[line];
+        while (*link >= 0 && *link != pos) link = &next_[*link];
+        if (*link == pos) *link = next_[pos];
+    }
+    void Insert(int line, int pos) {
+        int* link = &head_[line];
+        while (*link >= 0 && *link < pos) link = &next_[*link];
+        next_[pos] = *link;
+        *link = pos;
+    }
+
+private:
+    std::vector<int> head_, next_;
+};
 
 struct PairDeviation {
     bool takesPart;
@@ -26,13 +68,11 @@ void CenterLineTracer::BuildLines() {
     SkelLines = SkelEdges;
     LineMembers.clear();
     LineMembers.reserve(2 * SkelLines.size());
-    // Flat positions of every line's member entries, ascending, so that the
-    // deviations of a pair are summed in the order of the member list.
-    std::vector<std::vector<int>> positions(SkelLines.size());
+    // The deviations of a pair are summed in the order of the member list.
+    MemberChains positions(static_cast<int>(SkelLines.size()));
     for (size_t k = 0; k < SkelLines.size(); ++k) {
         LineMembers.push_back({static_cast<int>(k), SkelLines[k].first});
         LineMembers.push_back({static_cast<int>(k), SkelLines[k].last});
-        positions[k] = {static_cast<int>(2 * k), static_cast<int>(2 * k + 1)};
     }
 
     // Kinds stay as they are through the stage: whether a point may be
@@ -78,15 +118,16 @@ void CenterLineTracer::BuildLines() {
         };
         double sum = 0, largest = 0;
         int n = 0;
-        size_t pi = 0, pj = 0;
-        const auto& si = positions[i];
-        const auto& sj = positions[j];
-        while (pi < si.size() || pj < sj.size()) {
+        int pi = positions.Head(i), pj = positions.Head(j);
+        while (pi >= 0 || pj >= 0) {
             int pos;
-            if (pj >= sj.size() || (pi < si.size() && si[pi] < sj[pj]))
-                pos = si[pi++];
-            else
-                pos = sj[pj++];
+            if (pj < 0 || (pi >= 0 && pi < pj)) {
+                pos = pi;
+                pi = positions.Next(pi);
+            } else {
+                pos = pj;
+                pj = positions.Next(pj);
+            }
             const double dev = distance(SkelPoints[LineMembers[pos].point]);
             sum += dev;
             largest = std::max(largest, dev);
@@ -136,7 +177,6 @@ void CenterLineTracer::BuildLines() {
         Table::Measures measures;
     };
     std::vector<KeptPair> kept;
-    std::vector<int> merged;
     for (int pass = 1;; ++pass) {
         if (LogProgress) LogProgress("lines iterations  " + std::to_string(pass));
         // Means are never negative, so a pick of mean zero stays the pick.
@@ -174,12 +214,8 @@ void CenterLineTracer::BuildLines() {
         removeAt(j);
         if (last != j) removeAt(last);
 
-        for (int pos : positions[j]) LineMembers[pos].line = i;
-        merged.clear();
-        std::merge(positions[i].begin(), positions[i].end(), positions[j].begin(), positions[j].end(),
-                   std::back_inserter(merged));
-        positions[i].swap(merged);
-        positions[j].clear();
+        for (int pos = positions.Head(j); pos >= 0; pos = positions.Next(pos)) LineMembers[pos].line = i;
+        positions.Merge(i, j);
         PointPair& li = SkelLines[i];
         const PointPair lj = SkelLines[j];
         int shared;
@@ -198,30 +234,30 @@ void CenterLineTracer::BuildLines() {
         }
         if (j != last) {
             SkelLines[j] = SkelLines[last];
-            for (int pos : positions[last]) LineMembers[pos].line = j;
-            positions[j] = std::move(positions[last]);
+            for (int pos = positions.Head(last); pos >= 0; pos = positions.Next(pos)) LineMembers[pos].line = j;
+            positions.MoveLine(j, last);
         }
         SkelLines.pop_back();
-        positions.pop_back();
+        positions.PopLine();
         addAt(i);
         const bool moved = j < static_cast<int>(SkelLines.size());
         if (moved) addAt(j);
 
         int tailLine = -1;
         int removed = -1;
-        for (int pos : positions[i])
+        for (int pos = positions.Head(i); pos >= 0; pos = positions.Next(pos))
             if (LineMembers[pos].point == shared) {
                 removed = pos;
                 break;
             }
         if (removed >= 0) {
-            EraseValue(positions[i], removed);
+            positions.Erase(i, removed);
             const int tail = static_cast<int>(LineMembers.size()) - 1;
             if (removed != tail) {
                 tailLine = LineMembers[tail].line;
                 LineMembers[removed] = LineMembers[tail];
-                EraseValue(positions[tailLine], tail);
-                InsertSorted(positions[tailLine], removed);
+                positions.Erase(tailLine, tail);
+                positions.Insert(tailLine, removed);
             }
             LineMembers.pop_back();
         }
