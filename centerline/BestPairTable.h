@@ -21,10 +21,11 @@ public:
         double testA = 0, testB = 0;
         double pickA = 0, pickB = 0;
     };
+    // The payload next to j, and none for an empty one: smaller rows.
     struct Entry {
         int j;
+        [[no_unique_address]] Payload payload;
         Measures measures;
-        Payload payload;
     };
 
     explicit BestPairTable(int pieces) : rows_(static_cast<size_t>(std::max(pieces, 1))) {
@@ -58,7 +59,7 @@ public:
             it->measures = measures;
             it->payload = std::move(payload);
         } else {
-            row.insert(it, Entry{j, measures, std::move(payload)});
+            row.insert(it, Entry{j, std::move(payload), measures});
         }
         MarkChanged(i);
     }
