@@ -13,6 +13,8 @@
 
 namespace glimra::centerline {
 
+class JunctionLookup;
+
 struct TraceNode {
     double X = 0;
     double Y = 0;
@@ -235,8 +237,8 @@ private:
     size_t Index(int row, int col) const { return static_cast<size_t>(row) * GridWidth + col; }
     void LinkPoint(int point);
     void MoveJunction(int point, const Cell& target);
-    int RepairThreeEndJunction(int p);
-    void RepairManyEndJunction(int p, int n);
+    int RepairThreeEndJunction(int p, JunctionLookup& look);
+    void RepairManyEndJunction(int p, int n, JunctionLookup& look);
 
     // Inscribed radii depend on the raster only, which is fixed from stage 1 on.
     mutable std::vector<double> radiusCache_;
