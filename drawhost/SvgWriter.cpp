@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -109,10 +110,11 @@ public:
         for (const auto& layer : document_.Layers()) {
             const LayerSourceLink* link = layer->Source().get();
             if (link && link->source.get() == &source) {
-                claimed_.insert(link->element.internal_object());
+                claimed_.push_back(link->element.internal_object());
                 Claim(layer->Shapes(), source);
             }
         }
+        std::sort(claimed_.begin(), claimed_.end(), std::less<>());
         RemoveUnclaimed(source);
         for (const auto& layer : document_.Layers()) {
             const LayerSourceLink* link = layer->Source().get();
@@ -145,16 +147,18 @@ private:
         while (!pending.empty()) {
             auto [original, copy] = pending.back();
             pending.pop_back();
-            copies_.emplace(original.internal_object(), copy);
+            copies_.emplace_back(original.internal_object(), copy);
             for (pugi::xml_node a = original.first_child(), b = copy.first_child(); a && b;
                  a = a.next_sibling(), b = b.next_sibling())
                 pending.emplace_back(a, b);
         }
+        std::sort(copies_.begin(), copies_.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     }
 
     pugi::xml_node Copy(const pugi::xml_node& original) const {
-        auto found = copies_.find(original.internal_object());
-        return found == copies_.end() ? pugi::xml_node() : found->second;
+        const auto found = std::lower_bound(copies_.begin(), copies_.end(), original.internal_object(),
+                                            [](const auto& entry, pugi::xml_node_struct* node) { return std::less<>()(entry.first, node); });
+        return found == copies_.end() || found->first != original.internal_object() ? pugi::xml_node() : found->second;
     }
 
     // The link of a shape whose element can stay: read from this file and
@@ -171,7 +175,7 @@ private:
 
     void ClaimDeep(const Shape& shape) {
         if (const SourceLink* link = shape.Source().get(); link && link->element)
-            claimed_.insert(link->element.internal_object());
+            claimed_.push_back(link->element.internal_object());
         for (const ShapePtr& member : shape.Members()) ClaimDeep(*member);
         for (const ShapePtr& content : shape.ClipContents()) ClaimDeep(*content);
     }
@@ -184,7 +188,7 @@ private:
                 ClaimDeep(*shape);
                 continue;
             }
-            claimed_.insert(link->element.internal_object());
+            claimed_.push_back(link->element.internal_object());
             if (shape->IsGroupLike()) Claim(shape->Members(), source);
         }
     }
@@ -194,7 +198,7 @@ private:
     void RemoveUnclaimed(const SvgSource& source) {
         std::unordered_set<pugi::xml_node_struct*> removed;
         for (const pugi::xml_node& element : source.linkedElements) {
-            if (claimed_.count(element.internal_object())) continue;
+            if (std::binary_search(claimed_.begin(), claimed_.end(), element.internal_object(), std::less<>())) continue;
             bool inside = false;
             for (pugi::xml_node up = element.parent(); up && !inside; up = up.parent())
                 inside = removed.count(up.internal_object()) > 0;
@@ -535,8 +539,9 @@ private:
     pugi::xml_node root_;
     pugi::xml_node scratch_;  // where new elements are made before they are placed
     double unitsPerMm_ = 1.0;  // of the units written
-    std::unordered_map<pugi::xml_node_struct*, pugi::xml_node> copies_;
-    std::unordered_set<pugi::xml_node_struct*> claimed_;
+    // Sorted once filled, and searched: one block each, not a node per entry.
+    std::vector<std::pair<pugi::xml_node_struct*, pugi::xml_node>> copies_;  // by the node as read
+    std::vector<pugi::xml_node_struct*> claimed_;
     int count_ = 0;
 };
 
