@@ -59,6 +59,11 @@ public:
             it->measures = measures;
             it->payload = std::move(payload);
         } else {
+            // Rows hold a few pairs: room for them at once, not in doublings.
+            if (row.capacity() == 0) {
+                row.reserve(FirstRowCapacity);
+                it = row.end();
+            }
             row.insert(it, Entry{j, std::move(payload), measures});
         }
         MarkChanged(i);
@@ -92,6 +97,7 @@ public:
 
 private:
     static constexpr double Empty = HUGE_VAL;
+    static constexpr size_t FirstRowCapacity = 4;
 
     static auto Seek(const std::vector<Entry>& row, int j) {
         return std::lower_bound(row.begin(), row.end(), j, [](const Entry& e, int v) { return e.j < v; });

@@ -215,8 +215,10 @@ bool FitRun(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynom
     if (!alongKnown) {
         along.resize(static_cast<size_t>(n));
         along[0] = 0;
+        // CellDist spelled out, so that the loop needs no call per step.
         for (int i = 1; i < n; ++i)
-            along[i] = along[i - 1] + CenterLineTracer::CellDist(cells[pts[i - 1]], cells[pts[i]]);
+            along[i] = along[i - 1] +
+                       std::sqrt(static_cast<double>(CenterLineTracer::CellDistSqr(cells[pts[i - 1]], cells[pts[i]])));
     }
     const double total = along[n - 1];
     if (!(total > 0)) return false;  // every point on one cell: nothing to fit
@@ -415,7 +417,8 @@ void CenterLineTracer::FitPolynomials() {
 
         const int a = bestA, b = bestB;
         const int last = static_cast<int>(Polys.size()) - 1;
-        std::vector<int> run = bestPair.run;
+        // The picked pair's slot is freed below; its run is taken, not copied.
+        std::vector<int> run = std::move(bestPair.run);
         // The last piece takes b's place unchanged: a pair of it with a piece
         // before b keeps its order and so its fit; only the others are fitted again.
         kept.clear();
