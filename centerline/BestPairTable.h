@@ -72,10 +72,11 @@ public:
     // The pair the scan settles on, or false when none takes part; entry
     // stays valid until the table changes.
     bool FindBest(int& bestI, const Entry*& best) const {
-        for (int i : changed_) {
-            dirty_[static_cast<size_t>(i)] = 0;
-            Refresh(i);
-        }
+        if (changed_.size() * RebuildShare >= rows_.size())
+            Rebuild();
+        else
+            for (int i : changed_) Refresh(i);
+        for (int i : changed_) dirty_[static_cast<size_t>(i)] = 0;
         changed_.clear();
         bestI = -1;
         best = nullptr;
@@ -98,6 +99,14 @@ public:
 private:
     static constexpr double Empty = HUGE_VAL;
     static constexpr size_t FirstRowCapacity = 4;
+    // At least one row in this many changed: the whole tree is rebuilt.
+    static constexpr size_t RebuildShare = 4;
+    // Per subtree the smallest test measures of the pairs that take part;
+    // together, so that a visit reads one place.
+    struct Node {
+        double minA = Empty, minB = Empty;
+        bool any = false;
+    };
 
     static auto Seek(const std::vector<Entry>& row, int j) {
         return std::lower_bound(row.begin(), row.end(), j, [](const Entry& e, int v) { return e.j < v; });
@@ -111,29 +120,38 @@ private:
         dirty_[static_cast<size_t>(i)] = 1;
         changed_.push_back(i);
     }
-    void Refresh(int i) const {
-        double a = Empty, b = Empty;
-        bool any = false;
+    Node RowNode(int i) const {
+        Node row;
         for (const Entry& e : rows_[static_cast<size_t>(i)])
             if (e.measures.takesPart) {
-                any = true;
-                a = std::min(a, e.measures.testA);
-                b = std::min(b, e.measures.testB);
+                row.any = true;
+                row.minA = std::min(row.minA, e.measures.testA);
+                row.minB = std::min(row.minB, e.measures.testB);
             }
+        return row;
+    }
+    static Node Joined(const Node& l, const Node& r) {
+        return Node{std::min(l.minA, r.minA), std::min(l.minB, r.minB), l.any || r.any};
+    }
+    // When most rows changed, as after the first filling: every node once,
+    // bottom up, in place of a climb per row. The nodes come out the same.
+    void Rebuild() const {
+        const size_t leaves = static_cast<size_t>(leaves_);
+        for (size_t i = 0; i < rows_.size(); ++i) tree_[leaves + i] = RowNode(static_cast<int>(i));
+        for (size_t node = leaves - 1; node >= 1; --node) tree_[node] = Joined(tree_[2 * node], tree_[2 * node + 1]);
+    }
+    void Refresh(int i) const {
+        Node value = RowNode(i);
         // Up from the leaf while a node changes; above an unchanged one all stay.
         size_t node = static_cast<size_t>(leaves_ + i);
         while (node >= 1) {
             Node& at = tree_[node];
-            if (at.any == any && at.minA == a && at.minB == b) break;
-            at = Node{a, b, any};
+            if (at.any == value.any && at.minA == value.minA && at.minB == value.minB) break;
+            at = value;
             const size_t left = node & ~size_t{1};
             node /= 2;
             if (node == 0) break;
-            const Node& l = tree_[left];
-            const Node& r = tree_[left + 1];
-            any = l.any || r.any;
-            a = std::min(l.minA, r.minA);
-            b = std::min(l.minB, r.minB);
+            value = Joined(tree_[left], tree_[left + 1]);
         }
     }
     // Whether a subtree may hold a pair below both limits; before the first
@@ -156,12 +174,6 @@ private:
 
     std::vector<std::vector<Entry>> rows_;
     int leaves_ = 1;
-    // Per subtree the smallest test measures of the pairs that take part;
-    // together, so that a visit reads one place.
-    struct Node {
-        double minA = Empty, minB = Empty;
-        bool any = false;
-    };
     mutable std::vector<Node> tree_;
     mutable std::vector<char> dirty_;
     mutable std::vector<int> changed_;

@@ -65,7 +65,11 @@ PlainPick PlainBest(const std::map<std::pair<int, int>, Measures>& pairs) {
 
 TEST(ExactShortcuts, BestPairTablePicksAsTheScanOverAllPairs) {
     std::mt19937 random(17);
-    for (int pieces : {1, 2, 5, 40, 300}) {
+    // Scans after every change, and after batches that touch many rows at once.
+    const struct {
+        int pieces, changesPerScan;
+    } cases[] = {{1, 1}, {2, 1}, {5, 1}, {40, 1}, {300, 1}, {40, 25}, {300, 90}};
+    for (const auto [pieces, changesPerScan] : cases) {
         BestPairTable<int> table(pieces);
         std::map<std::pair<int, int>, Measures> plain;
         std::uniform_int_distribution<int> piece(0, pieces - 1);
@@ -87,6 +91,7 @@ TEST(ExactShortcuts, BestPairTablePicksAsTheScanOverAllPairs) {
                 ASSERT_NE(table.Find(i, j), nullptr);
                 EXPECT_EQ(table.Find(i, j)->payload, step);
             }
+            if (step % changesPerScan != 0) continue;
             const PlainPick expected = PlainBest(plain);
             int bestI = -1;
             const BestPairTable<int>::Entry* best = nullptr;
