@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <queue>
 
 #include "centerline/CenterLineTracer.h"
 
@@ -91,31 +93,46 @@ int CenterLineTracer::BuildPixelGraph() {
     if (count == 0) return -1;
     SkelEdges.reserve(count - 1);
 
-    // Per unlinked point its nearest linked point, kept up to date as points
-    // get linked, in place of the scan over all pairs of every pass. The
-    // nearest linked point in sight is needed only when the nearest pair
-    // leaves the shape; it is brought up to date lazily, nearest points first.
+    // Each step links the first pair (unlinked, linked) with the smallest
+    // distance: lowest distance, then lowest unlinked, then lowest linked
+    // index. Pairs within a short link are queued as their linked end is
+    // linked, so while one is left the queue's least entry is that pair.
+    // Only when none is left are the nearest linked points of all unlinked
+    // ones needed; they are brought up to date lazily, from the links made
+    // since each was last looked at, and so is the nearest linked point in
+    // sight, which only a pair leaving the shape asks for.
+    constexpr int ShortLinkSqr = 49;
+    struct QueuedPair {
+        int distSqr, unlinked, linked;
+        bool operator>(const QueuedPair& o) const {
+            if (distSqr != o.distSqr) return distSqr > o.distSqr;
+            if (unlinked != o.unlinked) return unlinked > o.unlinked;
+            return linked > o.linked;
+        }
+    };
+    std::priority_queue<QueuedPair, std::vector<QueuedPair>, std::greater<>> shortPairs;
+    const PointGrid grid(SkelPoints);
+    std::vector<uint8_t> isLinked(count, 0);
+    int unlinkedCount = count;
     std::vector<NearestLink> nearest(count), nearestInside(count);
-    std::vector<int> checkedUpTo(count, 0);
+    std::vector<int> nearestUpTo(count, 0), checkedUpTo(count, 0);
     std::vector<int> linkOrder;
-    std::vector<int> unlinked;
-    std::vector<int> linked;
-    for (int p = 1; p < count; ++p) unlinked.push_back(p);
+    linkOrder.reserve(count);
 
-    int nearestUnlinked = -1;
     auto markLinked = [&](int point) {
         LinkPoint(point);
-        linked.insert(std::lower_bound(linked.begin(), linked.end(), point), point);
-        unlinked.erase(std::lower_bound(unlinked.begin(), unlinked.end(), point));
+        isLinked[point] = 1;
+        --unlinkedCount;
         linkOrder.push_back(point);
-        // The same pass finds the next point to link: the first unlinked
-        // one with the smallest distance.
-        const Cell& at = SkelPoints[point];
-        nearestUnlinked = -1;
-        for (int p : unlinked) {
-            const int d = CellDistSqr(SkelPoints[p], at);
-            if (nearest[p].Improves(d, point)) nearest[p] = {d, point};
-            if (nearestUnlinked == -1 || nearest[p].distSqr < nearest[nearestUnlinked].distSqr) nearestUnlinked = p;
+        grid.Collect(SkelPoints[point], ShortLinkSqr + 1, [&](int p, int d) {
+            if (!isLinked[p]) shortPairs.push({d, p, point});
+        });
+    };
+    auto refreshNearest = [&](int p) {
+        for (; nearestUpTo[p] < static_cast<int>(linkOrder.size()); ++nearestUpTo[p]) {
+            const int l = linkOrder[nearestUpTo[p]];
+            const int d = CellDistSqr(SkelPoints[p], SkelPoints[l]);
+            if (nearest[p].Improves(d, l)) nearest[p] = {d, l};
         }
     };
     auto refreshInside = [&](int p) {
@@ -126,9 +143,12 @@ int CenterLineTracer::BuildPixelGraph() {
                 nearestInside[p] = {d, l};
         }
     };
-    // The first pair (unlinked, linked) in sight with the smallest distance.
+    // The first pair (unlinked, linked) in sight with the smallest distance;
+    // the nearest links of the unlinked points are up to date.
     auto nearestPairInside = [&]() {
-        std::vector<int> order = unlinked;
+        std::vector<int> order;
+        for (int u = 0; u < count; ++u)
+            if (!isLinked[u]) order.push_back(u);
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             return nearest[a].distSqr != nearest[b].distSqr ? nearest[a].distSqr < nearest[b].distSqr : a < b;
         });
@@ -144,13 +164,6 @@ int CenterLineTracer::BuildPixelGraph() {
         }
         return best;
     };
-    LinkPoint(0);
-    linked.push_back(0);
-    linkOrder.push_back(0);
-    for (int p : unlinked) {
-        nearest[p] = {CellDistSqr(SkelPoints[p], SkelPoints[0]), 0};
-        if (nearestUnlinked == -1 || nearest[p].distSqr < nearest[nearestUnlinked].distSqr) nearestUnlinked = p;
-    }
 
     auto score = [&](int u, int l, int distSqr) {
         const int ku = PointKind(u), kl = PointKind(l);
@@ -164,15 +177,25 @@ int CenterLineTracer::BuildPixelGraph() {
         return s;
     };
 
-    while (!unlinked.empty()) {
-        int p = nearestUnlinked;
-        int q = nearest[p].point;
-        const int d = nearest[p].distSqr;
-        if (d <= 49) {
-            SkelEdges.push_back({p, q});
-            markLinked(p);
+    markLinked(0);
+    while (unlinkedCount > 0) {
+        while (!shortPairs.empty() && isLinked[shortPairs.top().unlinked]) shortPairs.pop();
+        if (!shortPairs.empty()) {
+            const QueuedPair pair = shortPairs.top();
+            shortPairs.pop();
+            SkelEdges.push_back({pair.unlinked, pair.linked});
+            markLinked(pair.unlinked);
             continue;
         }
+        // Every pair is longer than a short link: the first unlinked point
+        // with the smallest distance to its nearest linked one.
+        int p = -1;
+        for (int u = 0; u < count; ++u) {
+            if (isLinked[u]) continue;
+            refreshNearest(u);
+            if (p == -1 || nearest[u].distSqr < nearest[p].distSqr) p = u;
+        }
+        int q = nearest[p].point;
         if (!IsSegmentInside(SkelPoints[p], SkelPoints[q])) {
             const int inside = nearestPairInside();
             if (inside == -1) {
@@ -186,13 +209,13 @@ int CenterLineTracer::BuildPixelGraph() {
         CandidateList listA, listB;
         listA.Offer(p, pairDist);
         listB.Offer(q, pairDist);
-        for (int u : unlinked) {
-            if (u == p) continue;
+        for (int u = 0; u < count; ++u) {
+            if (isLinked[u] || u == p) continue;
             const int d = CellDistSqr(SkelPoints[u], SkelPoints[q]);
             if (listA.CouldTake(d) && IsSegmentInside(SkelPoints[u], SkelPoints[q])) listA.Offer(u, d);
         }
-        for (int l : linked) {
-            if (l == q) continue;
+        for (int l = 0; l < count; ++l) {
+            if (!isLinked[l] || l == q) continue;
             const int d = CellDistSqr(SkelPoints[p], SkelPoints[l]);
             if (listB.CouldTake(d) && IsSegmentInside(SkelPoints[p], SkelPoints[l])) listB.Offer(l, d);
         }
