@@ -1,5 +1,7 @@
 #include "centerline/CenterLineTracer.h"
 
+#include "centerline/SegmentSteps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -195,34 +197,11 @@ bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);
     if (steps < 2) return true;  // no cell between
     if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
-        // The samples of SegmentSample, stepped: with no negative coordinate
-        // truncation is floor, kept as a quotient and a remainder.
-        struct Axis {
-            int at, rest, step, stepRest;
-            void Next(int steps) {
-                at += step;
-                rest += stepRest;
-                if (rest >= steps) {
-                    rest -= steps;
-                    ++at;
-                }
-            }
-        };
-        auto axis = [steps](int from, int to) {
-            const int d = to - from;
-            // d = step * steps + stepRest with 0 <= stepRest < steps.
-            int step = d / steps, stepRest = d % steps;
-            if (stepRest < 0) {
-                stepRest += steps;
-                --step;
-            }
-            return Axis{from, 0, step, stepRest};
-        };
-        Axis row = axis(a.row, b.row), col = axis(a.col, b.col);
+        SegmentSteps cells(a, b, steps);
         for (int i = 1; i < steps; ++i) {
-            row.Next(steps);
-            col.Next(steps);
-            if (RasterAt(row.at, col.at) == 0) return false;
+            cells.Next();
+            const Cell at = cells.At();
+            if (RasterAt(at.row, at.col) == 0) return false;
         }
         return true;
     }

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "centerline/CenterLineTracer.h"
+#include "centerline/PointGrid.h"
+#include "centerline/SegmentSteps.h"
 
 namespace glimra::centerline {
 
@@ -175,9 +177,14 @@ void CenterLineTracer::MergeJunctions() {
         if (ends[i] > 2) junctions.push_back({SkelPoints[i], ends[i], 1});
     const int jc = static_cast<int>(junctions.size());
 
+    // Clears the points of more than one edge nearer than the limit (squared).
+    const PointGrid grid(SkelPoints);
     auto clearAround = [&](const Cell& centre, double limit) {
-        for (int k = 0; k < count; ++k)
-            if (CellDistSqr(centre, SkelPoints[k]) < limit && ends[k] > 1) SetKind(SkelPoints[k], KindNone);
+        // An integer distance is below the limit when it is below its ceiling.
+        if (!(limit > 0)) return;
+        grid.Collect(centre, static_cast<int>(std::ceil(limit)), [&](int k, int) {
+            if (ends[k] > 1) SetKind(SkelPoints[k], KindNone);
+        });
     };
     for (int j = 0; j < jc; ++j) {
         const double r = InscribedRadius(junctions[j].at);
@@ -256,9 +263,23 @@ void CenterLineTracer::MergeJunctions() {
     }
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = ChebyshevSteps(a, b);
-        for (int l = 0; l <= n; ++l) {
-            const Cell s = n == 0 ? a : SegmentSample(a, b, l, n);
+        if (n == 0) return 1.2 * InscribedRadius(a) > 0;
+        if (std::min({a.row, a.col, b.row, b.col}) < 0) {
+            for (int l = 0; l <= n; ++l) {
+                const Cell s = SegmentSample(a, b, l, n);
+                const double reach = 1.2 * InscribedRadius(s);
+                if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
+            }
+            return false;
+        }
+        // Sample l lies l steps from a and n - l from b along the longer
+        // axis, so it is at least that far from each: a reach up to the
+        // larger of the two cannot pass both distances.
+        SegmentSteps cells(a, b, n);
+        for (int l = 0; l <= n; ++l, cells.Next()) {
+            const Cell s = cells.At();
             const double reach = 1.2 * InscribedRadius(s);
+            if (reach <= std::max(l, n - l)) continue;
             if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
         }
         return false;
