@@ -303,31 +303,59 @@ void CenterLineTracer::NarrowSkeleton() {
 }
 
 void CenterLineTracer::ClearDenseRings() {
-    std::vector<Cell> skeleton;  // in visiting order: columns outer, rows inner
+    // The sweeps visit the box cells and read and clear the cells within two
+    // of them. A work copy of the box with those cells (empty outside the
+    // grid) and two more empty ones around makes every ring access a plain
+    // array access. Each box cell keeps its ring sum, brought down as the
+    // cells of its ring are cleared, so every sweep sees the sums the grid
+    // holds at that moment.
+    if (CellBox.maxrow < CellBox.minrow || CellBox.maxcol < CellBox.mincol) return;
+    constexpr int Margin = 4;
+    const int top = CellBox.minrow - Margin, left = CellBox.mincol - Margin;
+    const int rows = CellBox.maxrow - CellBox.minrow + 1 + 2 * Margin;
+    const int stride = CellBox.maxcol - CellBox.mincol + 1 + 2 * Margin;
+    auto workIndex = [&](int row, int col) { return (row - top) * stride + (col - left); };
+    std::vector<uint8_t> value(static_cast<size_t>(rows) * stride, 0), present(value.size(), 0);
+    for (int row = CellBox.minrow - 2; row <= CellBox.maxrow + 2; ++row)
+        for (int col = CellBox.mincol - 2; col <= CellBox.maxcol + 2; ++col) {
+            const int kind = KindAt(row, col);
+            present[workIndex(row, col)] = kind != 0;
+            value[workIndex(row, col)] = static_cast<uint8_t>(kind & 3);
+        }
+    std::vector<int> ring;  // the 5 x 5 square without its centre and corners
+    for (int dr = -2; dr <= 2; ++dr)
+        for (int dc = -2; dc <= 2; ++dc)
+            if (!(dr == 0 && dc == 0) && !(std::abs(dr) == 2 && std::abs(dc) == 2)) ring.push_back(dr * stride + dc);
+    std::vector<int> skeleton;  // in visiting order: columns outer, rows inner
     for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
         for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-            if (KindAt(row, col) != 0) skeleton.push_back(Cell{row, col});
-    // Only box cells within two cells of a skeleton cell have a ring sum.
+            if (present[workIndex(row, col)]) skeleton.push_back(workIndex(row, col));
+    std::vector<int> ringSum(value.size(), 0);
     int densest = 0;
-    std::vector<uint8_t> seen(SkelKinds.size(), 0);
-    for (const Cell& cell : skeleton)
-        for (int dr = -2; dr <= 2; ++dr)
-            for (int dc = -2; dc <= 2; ++dc) {
-                const int row = cell.row + dr, col = cell.col + dc;
-                if (!InCellBox(row, col) || !InGrid(row, col) || seen[Index(row, col)]) continue;
-                seen[Index(row, col)] = 1;
-                densest = std::max(densest, CountRingNeighbours(SkelKinds, row, col));
-            }
-    // Cells are only cleared here, so the sweeps need visit no other cells.
-    for (int v = densest; v >= 1; --v)
-        for (const Cell& cell : skeleton) {
-            if (KindAt(cell) == 0 || CountRingNeighbours(SkelKinds, cell.row, cell.col) != v) continue;
-            for (int dr = -2; dr <= 2; ++dr)
-                for (int dc = -2; dc <= 2; ++dc) {
-                    if ((dr == 0 && dc == 0) || (std::abs(dr) == 2 && std::abs(dc) == 2)) continue;
-                    SetKind(cell.row + dr, cell.col + dc, 0);
-                }
+    for (int i : skeleton) {
+        for (int o : ring) ringSum[i] += value[i + o];
+        densest = std::max(densest, ringSum[i]);
+    }
+    auto clear = [&](int i) {
+        if (!present[i]) return;
+        present[i] = 0;
+        for (int o : ring) ringSum[i + o] -= value[i];
+    };
+    // A cell clears its ring at its own sum only, and sums only fall, so
+    // no sweep above the densest box cell's sum clears anything.
+    for (int v = densest; v >= 1; --v) {
+        size_t kept = 0;
+        for (int i : skeleton) {
+            if (!present[i]) continue;
+            if (ringSum[i] == v)
+                for (int o : ring) clear(i + o);
+            skeleton[kept++] = i;
         }
+        skeleton.resize(kept);
+    }
+    for (int row = CellBox.minrow - 2; row <= CellBox.maxrow + 2; ++row)
+        for (int col = CellBox.mincol - 2; col <= CellBox.maxcol + 2; ++col)
+            if (!present[workIndex(row, col)]) SetKind(row, col, 0);
 }
 
 }  // namespace glimra::centerline
