@@ -196,6 +196,17 @@ double CenterLineTracer::DistanceToLine(const Cell& p, const Cell& a, const Cell
 bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);
     if (steps < 2) return true;  // no cell between
+    if (InGrid(a.row, a.col) && InGrid(b.row, b.col)) {
+        // Every cell between two grid cells is a grid cell.
+        const uint8_t* raster = GridRaster.data();
+        SegmentSteps cells(a, b, steps);
+        for (int i = 1; i < steps; ++i) {
+            cells.Next();
+            const Cell at = cells.At();
+            if (raster[Index(at.row, at.col)] == 0) return false;
+        }
+        return true;
+    }
     if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
         SegmentSteps cells(a, b, steps);
         for (int i = 1; i < steps; ++i) {

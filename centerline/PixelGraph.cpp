@@ -23,10 +23,12 @@ struct NearestLink {
 // lengths, which are exact for cells.
 bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
     if (o == v || m == v) return false;
+    // The dot product of cell differences is exact in integers too.
+    const int intDot = (o.row - v.row) * (m.row - v.row) + (o.col - v.col) * (m.col - v.col);
+    if (intDot >= 0) return false;  // at most 90 degrees
     const double ur = o.row - v.row, uc = o.col - v.col;
     const double wr = m.row - v.row, wc = m.col - v.col;
     const double dot = ur * wr + uc * wc;
-    if (dot >= 0) return false;  // at most 90 degrees
     const double lengths = (ur * ur + uc * uc) * (wr * wr + wc * wc);
     constexpr double Threshold = 0.17364817766693033;  // -cos 100 degrees
     constexpr double Undecided = 1e-6;                 // far above the rounding of the arccosine
@@ -222,7 +224,7 @@ void CenterLineTracer::LinkLeafEnds() {
         const int o = leafEdge.first == i ? leafEdge.last : leafEdge.first;
         CandidateList candidates;
         auto consider = [&](int m, int d) {
-            if (!candidates.CouldTake(d)) return;
+            if (candidates.Full() && !candidates.CouldTake(d)) return;
             if (!TurnsAway(SkelPoints[o], SkelPoints[i], SkelPoints[m])) return;
             if (!IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
             candidates.Offer(m, d);
