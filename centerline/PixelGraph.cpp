@@ -217,7 +217,18 @@ void CenterLineTracer::LinkLeafEnds() {
     for (int k = 0; k < static_cast<int>(SkelEdges.size()); ++k) addEnds(k);
 
     const PointGrid grid(SkelPoints);
+    // Points in row-major order (as the graph stages make them) with no
+    // negative coordinate let the first scan go by bands of blocks.
+    bool byBands = true;
+    for (int p = 0; p < count && byBands; ++p) {
+        const Cell& c = SkelPoints[p];
+        if (c.row < 0 || c.col < 0) byBands = false;
+        if (p > 0 && (c.row < SkelPoints[p - 1].row ||
+                      (c.row == SkelPoints[p - 1].row && c.col <= SkelPoints[p - 1].col)))
+            byBands = false;
+    }
     std::vector<std::pair<int, int>> near;
+    std::vector<int> band;
     for (int i = 0; i < count; ++i) {
         if (ends[i] != 1) continue;
         const PointPair& leafEdge = SkelEdges[firstEdge[i]];
@@ -233,8 +244,35 @@ void CenterLineTracer::LinkLeafEnds() {
         // then on only points nearer than its farthest entry can change it,
         // so the rest of the scan visits just those, still in index order.
         int m = 0;
-        for (; m < count && !candidates.Full(); ++m)
-            if (m != i && m != o) consider(m, CellDistSqr(SkelPoints[i], SkelPoints[m]));
+        if (byBands) {
+            // A point turns away only where its dot product with the edge
+            // is negative; blocks with no such cell hold none to offer. A
+            // band of block rows holds a run of indices, before the next.
+            const Cell& at = SkelPoints[i];
+            const int ur = SkelPoints[o].row - at.row, uc = SkelPoints[o].col - at.col;
+            auto mayTurnAway = [&](int r, int c) {
+                const int row = ur > 0 ? r * PointGrid::Block : r * PointGrid::Block + PointGrid::Block - 1;
+                const int col = uc > 0 ? c * PointGrid::Block : c * PointGrid::Block + PointGrid::Block - 1;
+                return ur * (row - at.row) + uc * (col - at.col) < 0;
+            };
+            m = count;
+            for (int r = 0; r < grid.BlockRows() && m == count; ++r) {
+                band.clear();
+                for (int c = 0; c < grid.BlockCols(); ++c)
+                    if (mayTurnAway(r, c)) grid.ForEachInBlock(r, c, [&](int p) { band.push_back(p); });
+                std::sort(band.begin(), band.end());
+                for (int p : band) {
+                    if (p != i && p != o) consider(p, CellDistSqr(at, SkelPoints[p]));
+                    if (candidates.Full()) {
+                        m = p + 1;
+                        break;
+                    }
+                }
+            }
+        } else {
+            for (; m < count && !candidates.Full(); ++m)
+                if (m != i && m != o) consider(m, CellDistSqr(SkelPoints[i], SkelPoints[m]));
+        }
         if (m < count && candidates.Full()) {
             near.clear();
             grid.Collect(SkelPoints[i], candidates.FarthestDistSqr(), [&](int q, int d) {

@@ -45,6 +45,15 @@ public:
             }
     }
 
+    int BlockRows() const { return rows_; }
+    int BlockCols() const { return cols_; }
+    // Calls visit(point) for the points of block (r, c), in index order.
+    template <typename Visit>
+    void ForEachInBlock(int r, int c, Visit&& visit) const {
+        const size_t b = static_cast<size_t>(r) * cols_ + c;
+        for (int k = start_[b]; k < start_[b + 1]; ++k) visit(members_[static_cast<size_t>(k)]);
+    }
+
 private:
     size_t BlockOf(const Cell& c) const {
         return static_cast<size_t>(std::max(c.row, 0) / Block) * cols_ + std::max(c.col, 0) / Block;
