@@ -233,6 +233,8 @@ public:
 
 private:
     size_t Index(int row, int col) const { return static_cast<size_t>(row) * GridWidth + col; }
+    // The narrowing as walks along the runs, for kinds set outside the box.
+    void NarrowSkeletonPlain();
     void LinkPoint(int point);
     void MoveJunction(int point, const Cell& target);
     int RepairThreeEndJunction(int p);

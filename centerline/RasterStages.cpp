@@ -1,8 +1,10 @@
 // Stages 0 to 4: drawing the group into the raster and thinning it.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "centerline/CenterLineTracer.h"
 
@@ -271,7 +273,130 @@ void CenterLineTracer::ThinRaster() {
         }
 }
 
+namespace {
+// A byte grid with an empty border, and eight more bytes before and after,
+// so that runs can be measured eight cells at a time.
+class PaddedGrid {
+public:
+    static constexpr int Slack = 8;
+    PaddedGrid(int rows, int cols) : stride_(cols + 2), cells_(static_cast<size_t>(rows + 2) * stride_ + 2 * Slack, 0) {}
+    int Stride() const { return stride_; }
+    // Index of (row, col) with 0 <= row < rows, 0 <= col < cols.
+    int At(int row, int col) const { return Slack + (row + 1) * stride_ + col + 1; }
+    uint8_t& operator[](int i) { return cells_[static_cast<size_t>(i)]; }
+    uint8_t operator[](int i) const { return cells_[static_cast<size_t>(i)]; }
+    // Cells equal to 1 in a row from i + 1 rightwards, or from i - 1 leftwards.
+    int RunRight(int i) const {
+        int n = 0;
+        for (;;) {
+            const uint64_t x = Load(i + 1 + n) ^ Ones;
+            if (x != 0) return n + std::countr_zero(x) / 8;
+            n += 8;
+        }
+    }
+    int RunLeft(int i) const {
+        int n = 0;
+        for (;;) {
+            const uint64_t x = Load(i - 8 - n) ^ Ones;
+            if (x != 0) return n + std::countl_zero(x) / 8;
+            n += 8;
+        }
+    }
+
+private:
+    static constexpr uint64_t Ones = 0x0101010101010101ull;
+    // Eight cells from i, the first in the lowest byte.
+    uint64_t Load(int i) const {
+        uint64_t w;
+        std::memcpy(&w, cells_.data() + i, sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        return w;
+    }
+    int stride_;
+    std::vector<uint8_t> cells_;
+};
+
+// Whether a byte grid holds a nonzero cell outside the box.
+bool AnySetOutside(const std::vector<uint8_t>& grid, int width, int height, const TCellBox& box) {
+    auto any = [](const uint8_t* from, const uint8_t* to) {
+        return std::any_of(from, to, [](uint8_t v) { return v != 0; });
+    };
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = grid.data() + static_cast<size_t>(row) * width;
+        if (row < box.minrow || row > box.maxrow) {
+            if (any(line, line + width)) return true;
+        } else if (any(line, line + box.mincol) || any(line + box.maxcol + 1, line + width)) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 void CenterLineTracer::NarrowSkeleton() {
+    // The kinds of the box on a bordered copy and on a transposed one, so
+    // that row and column runs are contiguous bytes read eight at a time;
+    // the border ends every run, which holds the kinds only when none is set
+    // outside the box.
+    if (CellBox.minrow < 0 || CellBox.mincol < 0 || CellBox.maxrow < CellBox.minrow ||
+        CellBox.maxcol < CellBox.mincol || CellBox.maxrow >= GridHeight || CellBox.maxcol >= GridWidth ||
+        SkelKinds.size() != static_cast<size_t>(GridWidth) * GridHeight ||
+        AnySetOutside(SkelKinds, GridWidth, GridHeight, CellBox)) {
+        NarrowSkeletonPlain();
+        return;
+    }
+    const int rows = CellBox.maxrow - CellBox.minrow + 1, cols = CellBox.maxcol - CellBox.mincol + 1;
+    PaddedGrid v(rows, cols), t(cols, rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const uint8_t kind = SkelKinds[Index(CellBox.minrow + r, CellBox.mincol + c)];
+            if (kind == 0) continue;
+            v[v.At(r, c)] = kind;
+            t[t.At(c, r)] = kind;
+        }
+    const int stride = v.Stride();
+    auto diagonalRun = [&](int i, int step) {
+        int n = 0;
+        while (v[i + step * (n + 1)] == 1) ++n;
+        return n;
+    };
+    auto neighbours8 = [&](int i) {
+        return (v[i - stride - 1] & 3) + (v[i - stride] & 3) + (v[i - stride + 1] & 3) + (v[i - 1] & 3) +
+               (v[i + 1] & 3) + (v[i + stride - 1] & 3) + (v[i + stride] & 3) + (v[i + stride + 1] & 3);
+    };
+    auto clearRun = [&](int r, int c, int dr, int dc, int count) {
+        for (int k = 1; k <= count; ++k) {
+            const int j = v.At(r + dr * k, c + dc * k);
+            if (neighbours8(j) > 2) {
+                v[j] = 0;
+                t[t.At(c + dc * k, r + dr * k)] = 0;
+            }
+        }
+    };
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const int i = v.At(r, c);
+            if (v[i] == 0) continue;
+            const int ti = t.At(c, r);
+            const int up = t.RunLeft(ti), down = t.RunRight(ti);
+            const int left = v.RunLeft(i), right = v.RunRight(i);
+            const int upLeft = diagonalRun(i, -stride - 1), downRight = diagonalRun(i, stride + 1);
+            const int downLeft = diagonalRun(i, stride - 1), upRight = diagonalRun(i, -stride + 1);
+            const int turn = static_cast<int>(std::nearbyint(1.4 * std::max(upLeft + downRight, downLeft + upRight)));
+            if ((up + down > left + right || turn > left + right) && (right - left == 0 || right - left == 1)) {
+                clearRun(r, c, 0, -1, left);
+                clearRun(r, c, 0, 1, right);
+            }
+            if ((up + down < left + right || turn > up + down) && (down - up == 0 || down - up == 1)) {
+                clearRun(r, c, -1, 0, up);
+                clearRun(r, c, 1, 0, down);
+            }
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) SkelKinds[Index(CellBox.minrow + r, CellBox.mincol + c)] = v[v.At(r, c)];
+}
+
+void CenterLineTracer::NarrowSkeletonPlain() {
     auto runLength = [&](int row, int col, int dr, int dc) {
         int n = 0;
         while (KindAt(row + dr * (n + 1), col + dc * (n + 1)) == 1) ++n;
