@@ -189,6 +189,17 @@ public:
     void SetKind(const Cell& c, int kind) { SetKind(c.row, c.col, kind); }
     int PointKind(int point) const { return KindAt(SkelPoints[point]); }
     bool InCellBox(int row, int col) const;
+    // Calls visit(row, col, kind) for every cell of the box and the grid with
+    // a kind, row by row.
+    template <typename Visit>
+    void ForEachBoxKind(Visit&& visit) const {
+        const int c0 = std::max(CellBox.mincol, 0), c1 = std::min(CellBox.maxcol, GridWidth - 1);
+        for (int row = std::max(CellBox.minrow, 0); row <= std::min(CellBox.maxrow, GridHeight - 1); ++row) {
+            const uint8_t* kinds = SkelKinds.data() + Index(row, 0);
+            for (int col = c0; col <= c1; ++col)
+                if (kinds[col] != 0) visit(row, col, static_cast<int>(kinds[col]));
+        }
+    }
 
     // Neighbour sums of (value AND 3) on a byte grid of the raster's size.
     int CountNeighbours4(const std::vector<uint8_t>& grid, int row, int col) const;

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
 
 #include "centerline/CenterLineTracer.h"
 #include "centerline/PointGrid.h"
@@ -132,20 +131,21 @@ void CenterLineTracer::PruneCornerSpurs() {
         if (k == KindSpur) SetKind(c, KindNone);
     }
 
+    // The kept points in row-major order; an old point maps to the one at
+    // its grid index.
     std::vector<Cell> points;
-    std::unordered_map<int, int> indexOfCell;
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-            if (KindAt(row, col) != 0) {
-                indexOfCell[row * GridWidth + col] = static_cast<int>(points.size());
-                points.push_back(Cell{row, col});
-            }
+    ForEachBoxKind([&](int row, int col, int) { points.push_back(Cell{row, col}); });
     auto newIndex = [&](int old) {
         if (old < 0 || old >= count) return -1;
         const Cell& c = SkelPoints[old];
         if (!InCellBox(c.row, c.col)) return -1;
-        auto it = indexOfCell.find(c.row * GridWidth + c.col);
-        return it == indexOfCell.end() ? -1 : it->second;
+        const int64_t key = static_cast<int64_t>(c.row) * GridWidth + c.col;
+        if (key < 0 || key >= static_cast<int64_t>(GridWidth) * GridHeight) return -1;
+        const Cell at{static_cast<int>(key / GridWidth), static_cast<int>(key % GridWidth)};
+        auto it = std::lower_bound(points.begin(), points.end(), at, [](const Cell& a, const Cell& b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        });
+        return it != points.end() && *it == at ? static_cast<int>(it - points.begin()) : -1;
     };
     std::vector<PointPair> edges;
     for (const PointPair& e : SkelEdges) {
@@ -157,9 +157,7 @@ void CenterLineTracer::PruneCornerSpurs() {
 }
 
 void CenterLineTracer::MergeJunctions() {
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-            if (KindAt(row, col) != 0) SetKind(row, col, KindPoint);
+    ForEachBoxKind([&](int row, int col, int) { SetKind(row, col, KindPoint); });
 
     const int count = static_cast<int>(SkelPoints.size());
     std::vector<int> ends(count, 0);

@@ -43,9 +43,9 @@ bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
 int CenterLineTracer::BuildPixelGraph() {
     SkelPoints.clear();
     SkelEdges.clear();
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-            if (KindAt(row, col) % 2 == 1) SkelPoints.push_back(Cell{row, col});
+    ForEachBoxKind([&](int row, int col, int kind) {
+        if (kind % 2 == 1) SkelPoints.push_back(Cell{row, col});
+    });
     const int count = static_cast<int>(SkelPoints.size());
     if (count == 0) return -1;
     SkelEdges.reserve(count - 1);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "centerline/CenterLineTracer.h"
 
@@ -87,14 +88,19 @@ bool CenterLineTracer::RasterizeCurve() {
 
 void CenterLineTracer::FindCellBox() {
     CellBox = TCellBox{};
-    for (int row = 0; row < GridHeight; ++row)
-        for (int col = 0; col < GridWidth; ++col) {
-            if (RasterAt(row, col) != 1) continue;
-            if (row > CellBox.maxrow) CellBox.maxrow = row;
-            if (col > CellBox.maxcol) CellBox.maxcol = col;
-            if (row < CellBox.minrow || CellBox.minrow == -1) CellBox.minrow = row;
-            if (col < CellBox.mincol || CellBox.mincol == -1) CellBox.mincol = col;
-        }
+    if (GridRaster.size() < static_cast<size_t>(GridWidth) * GridHeight) return;
+    for (int row = 0; row < GridHeight; ++row) {
+        const uint8_t* line = GridRaster.data() + Index(row, 0);
+        const uint8_t* first = std::find(line, line + GridWidth, 1);
+        if (first == line + GridWidth) continue;
+        const int lastCol = static_cast<int>(std::find(std::make_reverse_iterator(line + GridWidth),
+                                                       std::make_reverse_iterator(line), 1).base() - line) - 1;
+        const int firstCol = static_cast<int>(first - line);
+        if (CellBox.minrow == -1) CellBox.minrow = row;
+        CellBox.maxrow = row;
+        if (firstCol < CellBox.mincol || CellBox.mincol == -1) CellBox.mincol = firstCol;
+        CellBox.maxcol = std::max(CellBox.maxcol, lastCol);
+    }
 }
 
 namespace {
