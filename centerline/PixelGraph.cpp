@@ -243,18 +243,20 @@ void CenterLineTracer::LinkLeafEnds() {
         // Every point is offered in index order until the list is full; from
         // then on only points nearer than its farthest entry can change it,
         // so the rest of the scan visits just those, still in index order.
+        // A point turns away only where its dot product with the edge is
+        // negative; blocks with no such cell hold none to offer (in a grid
+        // of points with no negative coordinate).
+        const Cell& at = SkelPoints[i];
+        const int ur = SkelPoints[o].row - at.row, uc = SkelPoints[o].col - at.col;
+        auto mayTurnAway = [&](int r, int c) {
+            if (!byBands) return true;
+            const int row = ur > 0 ? r * PointGrid::Block : r * PointGrid::Block + PointGrid::Block - 1;
+            const int col = uc > 0 ? c * PointGrid::Block : c * PointGrid::Block + PointGrid::Block - 1;
+            return ur * (row - at.row) + uc * (col - at.col) < 0;
+        };
         int m = 0;
         if (byBands) {
-            // A point turns away only where its dot product with the edge
-            // is negative; blocks with no such cell hold none to offer. A
-            // band of block rows holds a run of indices, before the next.
-            const Cell& at = SkelPoints[i];
-            const int ur = SkelPoints[o].row - at.row, uc = SkelPoints[o].col - at.col;
-            auto mayTurnAway = [&](int r, int c) {
-                const int row = ur > 0 ? r * PointGrid::Block : r * PointGrid::Block + PointGrid::Block - 1;
-                const int col = uc > 0 ? c * PointGrid::Block : c * PointGrid::Block + PointGrid::Block - 1;
-                return ur * (row - at.row) + uc * (col - at.col) < 0;
-            };
+            // A band of block rows holds a run of indices, before the next.
             m = count;
             for (int r = 0; r < grid.BlockRows() && m == count; ++r) {
                 band.clear();
@@ -275,7 +277,7 @@ void CenterLineTracer::LinkLeafEnds() {
         }
         if (m < count && candidates.Full()) {
             near.clear();
-            grid.Collect(SkelPoints[i], candidates.FarthestDistSqr(), [&](int q, int d) {
+            grid.Collect(SkelPoints[i], candidates.FarthestDistSqr(), mayTurnAway, [&](int q, int d) {
                 if (q >= m && q != i && q != o) near.push_back({q, d});
             });
             std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

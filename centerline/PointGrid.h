@@ -30,12 +30,18 @@ public:
     // Calls found(point, distSqr) for every point with distSqr < limit.
     template <typename Found>
     void Collect(const Cell& at, int limit, Found&& found) const {
+        Collect(at, limit, [](int, int) { return true; }, found);
+    }
+    // The same over the blocks (r, c) that blockWanted(r, c) keeps.
+    template <typename BlockWanted, typename Found>
+    void Collect(const Cell& at, int limit, BlockWanted&& blockWanted, Found&& found) const {
         if (limit <= 0) return;
         const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(limit))));
         const int r0 = std::max(0, (at.row - reach) / Block), r1 = std::min(rows_ - 1, (at.row + reach) / Block);
         const int c0 = std::max(0, (at.col - reach) / Block), c1 = std::min(cols_ - 1, (at.col + reach) / Block);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
+                if (!blockWanted(r, c)) continue;
                 const size_t b = static_cast<size_t>(r) * cols_ + c;
                 for (int k = start_[b]; k < start_[b + 1]; ++k) {
                     const int p = members_[static_cast<size_t>(k)];
