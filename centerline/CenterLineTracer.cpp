@@ -263,6 +263,14 @@ double CenterLineTracer::MinRadiusAlong(const Cell& a, const Cell& b) const {
     if (a == b) return 0;
     const int steps = ChebyshevSteps(a, b);
     double smallest = 0;
+    if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
+        SegmentSteps cells(a, b, steps);
+        for (int i = 0; i <= steps; ++i, cells.Next()) {
+            const double r = InscribedRadius(cells.At());
+            if (i == 0 || r < smallest) smallest = r;
+        }
+        return smallest;
+    }
     for (int i = 0; i <= steps; ++i) {
         const double r = InscribedRadius(SegmentSample(a, b, i, steps));
         if (i == 0 || r < smallest) smallest = r;
