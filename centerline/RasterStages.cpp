@@ -212,14 +212,21 @@ void CenterLineTracer::ThinRaster() {
     };
     std::vector<int> frontier;
     std::vector<uint8_t> marked(g.size(), 0);
-    auto startFrom = [&](const std::vector<uint8_t>& source) {
-        for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-            for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-                g[workIndex(row, col)] = InGrid(row, col) ? source[Index(row, col)] : 0;
-        frontier.clear();
-        for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-            for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-                if (onFrontier(workIndex(row, col))) frontier.push_back(workIndex(row, col));
+    // The box part of the grid, row by row: rows and columns up to these.
+    const int lastRow = std::min(CellBox.maxrow, GridHeight - 1), lastCol = std::min(CellBox.maxcol, GridWidth - 1);
+    const bool rasterWhole = GridRaster.size() >= static_cast<size_t>(GridWidth) * GridHeight;
+    for (int row = CellBox.minrow; row <= lastRow && rasterWhole && lastCol >= CellBox.mincol; ++row)
+        std::copy_n(GridRaster.begin() + static_cast<std::ptrdiff_t>(Index(row, CellBox.mincol)),
+                    lastCol - CellBox.mincol + 1, g.begin() + workIndex(row, CellBox.mincol));
+    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
+        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
+            if (onFrontier(workIndex(row, col))) frontier.push_back(workIndex(row, col));
+    // Both thinnings start from the raster.
+    const std::vector<uint8_t> startGrid = g;
+    const std::vector<int> startFrontier = frontier;
+    auto startFrom = [&]() {
+        g = startGrid;
+        frontier = startFrontier;
     };
     // Clears the cells and moves the frontier onto their set edge neighbours.
     std::vector<int> next;
@@ -248,17 +255,16 @@ void CenterLineTracer::ThinRaster() {
         return !removable.empty();
     };
 
-    startFrom(GridRaster);
     int passes = 0;
     while (peel()) {
         ++passes;
         if (LogProgress) LogProgress("Determining base points - number of loops: " + std::to_string(passes));
     }
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-            if (InGrid(row, col)) SkelKinds[Index(row, col)] = g[workIndex(row, col)];
+    for (int row = CellBox.minrow; row <= lastRow && lastCol >= CellBox.mincol; ++row)
+        std::copy_n(g.begin() + workIndex(row, CellBox.mincol), lastCol - CellBox.mincol + 1,
+                    SkelKinds.begin() + static_cast<std::ptrdiff_t>(Index(row, CellBox.mincol)));
 
-    startFrom(GridRaster);
+    startFrom();
     passes = 0;
     std::vector<int> ends;
     for (bool changed = true; changed;) {
@@ -270,11 +276,11 @@ void CenterLineTracer::ThinRaster() {
         ++passes;
         if (LogProgress) LogProgress("Determining leaf points - number of loops: " + std::to_string(passes));
     }
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col) {
-            if (!InGrid(row, col)) continue;
+    for (int row = CellBox.minrow; row <= lastRow; ++row)
+        for (int col = CellBox.mincol; col <= lastCol; ++col) {
             const size_t i = Index(row, col);
-            if (SkelKinds[i] != 0 && CountNeighbours8(GridRaster, row, col) < 8) SkelKinds[i] = 0;
+            if (SkelKinds[i] == 0) continue;
+            if (CountNeighbours8(GridRaster, row, col) < 8) SkelKinds[i] = 0;
             if (SkelKinds[i] != 0 && g[workIndex(row, col)] == 0) SkelKinds[i] = KindTip;
         }
 }
