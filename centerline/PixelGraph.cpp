@@ -260,8 +260,17 @@ void CenterLineTracer::LinkLeafEnds() {
             m = count;
             for (int r = 0; r < grid.BlockRows() && m == count; ++r) {
                 band.clear();
-                for (int c = 0; c < grid.BlockCols(); ++c)
-                    if (mayTurnAway(r, c)) grid.ForEachInBlock(r, c, [&](int p) { band.push_back(p); });
+                // The test is monotone along a band: the blocks that pass
+                // are a run from one end.
+                auto gather = [&](int c) { grid.ForEachInBlock(r, c, [&](int p) { band.push_back(p); }); };
+                const int cols = grid.BlockCols();
+                if (uc > 0) {
+                    for (int c = 0; c < cols && mayTurnAway(r, c); ++c) gather(c);
+                } else if (uc < 0) {
+                    for (int c = cols - 1; c >= 0 && mayTurnAway(r, c); --c) gather(c);
+                } else if (mayTurnAway(r, 0)) {
+                    for (int c = 0; c < cols; ++c) gather(c);
+                }
                 std::sort(band.begin(), band.end());
                 for (int p : band) {
                     if (p != i && p != o) consider(p, CellDistSqr(at, SkelPoints[p]));
