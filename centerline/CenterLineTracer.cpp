@@ -61,7 +61,7 @@ void CenterLineTracer::SetGrid(int width, int height, std::vector<uint8_t> raste
     raster.resize(static_cast<size_t>(width) * height, 0);
     GridRaster = std::move(raster);
     SkelKinds.assign(GridRaster.size(), 0);
-    radiusCache_.assign(GridRaster.size(), -1.0);
+    radiusCache_.assign(GridRaster.size(), -1);
 }
 
 int CenterLineTracer::RunCenterLineStage(int stage) {
@@ -243,19 +243,32 @@ bool CenterLineTracer::IsCircleInside(const Cell& c, double radius) const {
     return true;
 }
 
+const double* CenterLineTracer::TriedRadii() {
+    // Summed as InscribedRadius sums them, one per step a cache entry holds.
+    static const std::vector<double> radii = [] {
+        std::vector<double> r{0.1};
+        while (r.size() <= static_cast<size_t>(INT16_MAX)) r.push_back(r.back() + 1.0);
+        return r;
+    }();
+    return radii.data();
+}
+
 double CenterLineTracer::InscribedRadius(const Cell& c) const {
     const bool cached = InGrid(c.row, c.col) && radiusCache_.size() == GridRaster.size();
     if (cached) {
-        const double known = radiusCache_[Index(c.row, c.col)];
-        if (known >= 0) return known;
+        const int16_t known = radiusCache_[Index(c.row, c.col)];
+        if (known >= 0) return TriedRadii()[known];
     }
     double passed = 0.1;
     double r = 0.1;
+    int step = 0, passedStep = 0;
     while (IsCircleInside(c, r)) {
         passed = r;
+        passedStep = step;
         r += 1.0;
+        ++step;
     }
-    if (cached) radiusCache_[Index(c.row, c.col)] = passed;
+    if (cached && passedStep <= INT16_MAX) radiusCache_[Index(c.row, c.col)] = static_cast<int16_t>(passedStep);
     return passed;
 }
 

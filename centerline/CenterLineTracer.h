@@ -252,7 +252,11 @@ private:
     void RepairManyEndJunction(int p, int n);
 
     // Inscribed radii depend on the raster only, which is fixed from stage 1 on.
-    mutable std::vector<double> radiusCache_;
+    // Each is kept as its step in the radii tried (-1: not measured yet), which
+    // keeps the cache small enough to stay near the processor.
+    mutable std::vector<int16_t> radiusCache_;
+    // The radii InscribedRadius tries, by step.
+    static const double* TriedRadii();
 };
 
 }  // namespace glimra::centerline

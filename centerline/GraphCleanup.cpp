@@ -260,6 +260,7 @@ void CenterLineTracer::MergeJunctions() {
         }
     }
     const bool cacheUsable = radiusCache_.size() == GridRaster.size();
+    const double* triedRadii = TriedRadii();
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = ChebyshevSteps(a, b);
         if (n == 0) return 1.2 * InscribedRadius(a) > 0;
@@ -277,8 +278,8 @@ void CenterLineTracer::MergeJunctions() {
         SegmentSteps cells(a, b, n);
         for (int l = 0; l <= n; ++l, cells.Next()) {
             const Cell s = cells.At();
-            const double known = cacheUsable && InGrid(s.row, s.col) ? radiusCache_[Index(s.row, s.col)] : -1;
-            const double reach = 1.2 * (known >= 0 ? known : InscribedRadius(s));
+            const int16_t known = cacheUsable && InGrid(s.row, s.col) ? radiusCache_[Index(s.row, s.col)] : -1;
+            const double reach = 1.2 * (known >= 0 ? triedRadii[known] : InscribedRadius(s));
             if (reach <= std::max(l, n - l)) continue;
             if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
         }
