@@ -286,6 +286,39 @@ void CenterLineTracer::ThinRaster() {
 }
 
 namespace {
+// The runs of kind 1 cells from a skeleton cell in the eight directions.
+struct CellRuns {
+    int up, down, left, right, upLeft, downRight, downLeft, upRight;
+};
+// Which runs of a cell narrowing clears: its row runs when the column and
+// the diagonals are the longer way through and the cell sits in the middle
+// of its row run; its column runs likewise.
+struct RunClears {
+    bool row, column;
+};
+RunClears ClearsOf(const CellRuns& r) {
+    const int turn = static_cast<int>(std::nearbyint(1.4 * std::max(r.upLeft + r.downRight, r.downLeft + r.upRight)));
+    const int across = r.left + r.right, along = r.up + r.down;
+    return {(along > across || turn > across) && (r.right - r.left == 0 || r.right - r.left == 1),
+            (along < across || turn > along) && (r.down - r.up == 0 || r.down - r.up == 1)};
+}
+// Calls clearRun(dr, dc, count) for the runs narrowing clears, in the order
+// narrowing clears them.
+template <typename ClearRun>
+void ClearRuns(const CellRuns& r, ClearRun&& clearRun) {
+    const RunClears clears = ClearsOf(r);
+    if (clears.row) {
+        clearRun(0, -1, r.left);
+        clearRun(0, 1, r.right);
+    }
+    if (clears.column) {
+        clearRun(-1, 0, r.up);
+        clearRun(1, 0, r.down);
+    }
+}
+}  // namespace
+
+namespace {
 // A byte grid with an empty border, and eight more bytes before and after,
 // so that runs can be measured eight cells at a time.
 class PaddedGrid {
@@ -390,19 +423,15 @@ void CenterLineTracer::NarrowSkeleton() {
             const int i = v.At(r, c);
             if (v[i] == 0) continue;
             const int ti = t.At(c, r);
-            const int up = t.RunLeft(ti), down = t.RunRight(ti);
-            const int left = v.RunLeft(i), right = v.RunRight(i);
-            const int upLeft = diagonalRun(i, -stride - 1), downRight = diagonalRun(i, stride + 1);
-            const int downLeft = diagonalRun(i, stride - 1), upRight = diagonalRun(i, -stride + 1);
-            const int turn = static_cast<int>(std::nearbyint(1.4 * std::max(upLeft + downRight, downLeft + upRight)));
-            if ((up + down > left + right || turn > left + right) && (right - left == 0 || right - left == 1)) {
-                clearRun(r, c, 0, -1, left);
-                clearRun(r, c, 0, 1, right);
-            }
-            if ((up + down < left + right || turn > up + down) && (down - up == 0 || down - up == 1)) {
-                clearRun(r, c, -1, 0, up);
-                clearRun(r, c, 1, 0, down);
-            }
+            const CellRuns runs{t.RunLeft(ti),
+                                t.RunRight(ti),
+                                v.RunLeft(i),
+                                v.RunRight(i),
+                                diagonalRun(i, -stride - 1),
+                                diagonalRun(i, stride + 1),
+                                diagonalRun(i, stride - 1),
+                                diagonalRun(i, -stride + 1)};
+            ClearRuns(runs, [&](int dr, int dc, int count) { clearRun(r, c, dr, dc, count); });
         }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) SkelKinds[Index(CellBox.minrow + r, CellBox.mincol + c)] = v[v.At(r, c)];
@@ -423,19 +452,10 @@ void CenterLineTracer::NarrowSkeletonPlain() {
     for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
         for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row) {
             if (KindAt(row, col) == 0) continue;
-            const int up = runLength(row, col, -1, 0), down = runLength(row, col, 1, 0);
-            const int left = runLength(row, col, 0, -1), right = runLength(row, col, 0, 1);
-            const int upLeft = runLength(row, col, -1, -1), downRight = runLength(row, col, 1, 1);
-            const int downLeft = runLength(row, col, 1, -1), upRight = runLength(row, col, -1, 1);
-            const int t = static_cast<int>(std::nearbyint(1.4 * std::max(upLeft + downRight, downLeft + upRight)));
-            if ((up + down > left + right || t > left + right) && (right - left == 0 || right - left == 1)) {
-                clearRun(row, col, 0, -1, left);
-                clearRun(row, col, 0, 1, right);
-            }
-            if ((up + down < left + right || t > up + down) && (down - up == 0 || down - up == 1)) {
-                clearRun(row, col, -1, 0, up);
-                clearRun(row, col, 1, 0, down);
-            }
+            const CellRuns runs{runLength(row, col, -1, 0),  runLength(row, col, 1, 0),   runLength(row, col, 0, -1),
+                                runLength(row, col, 0, 1),   runLength(row, col, -1, -1), runLength(row, col, 1, 1),
+                                runLength(row, col, 1, -1),  runLength(row, col, -1, 1)};
+            ClearRuns(runs, [&](int dr, int dc, int count) { clearRun(row, col, dr, dc, count); });
         }
 }
 

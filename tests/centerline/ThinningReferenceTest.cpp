@@ -120,6 +120,16 @@ void PlainClearDenseRings(CenterLineTracer& t) {
             }
 }
 
+// Narrowing and ring clearing on both tracers give the same kinds.
+void ExpectPlainNarrowing(CenterLineTracer& fast, CenterLineTracer& plain) {
+    fast.NarrowSkeleton();
+    PlainNarrowSkeleton(plain);
+    EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+    fast.ClearDenseRings();
+    PlainClearDenseRings(plain);
+    EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+}
+
 // Blobby shapes: a few overlapping discs and bars, with a hole or two.
 CenterLineTracer RandomShape(unsigned seed) {
     CenterLineTracer t = TracerOnGrid(70);
@@ -156,12 +166,7 @@ TEST(ThinRaster, GivesTheKindsOfPlainPassesOverTheWholeBox) {
         ones += static_cast<int>(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindPoint));
         tips += static_cast<int>(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindTip));
 
-        fast.NarrowSkeleton();
-        PlainNarrowSkeleton(plain);
-        EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
-        fast.ClearDenseRings();
-        PlainClearDenseRings(plain);
-        EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+        ExpectPlainNarrowing(fast, plain);
     }
     // The shapes leave skeletons of both kinds to compare.
     EXPECT_GT(ones, 100);
@@ -185,11 +190,7 @@ TEST(ThinRaster, GivesThePlainKindsForShapesAtTheGridEdge) {
         PlainThinRaster(plain);
         EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
         EXPECT_GT(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindPoint), 10);
-        fast.NarrowSkeleton();
-        PlainNarrowSkeleton(plain);
-        fast.ClearDenseRings();
-        PlainClearDenseRings(plain);
-        EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+        ExpectPlainNarrowing(fast, plain);
     }
 }
 
@@ -210,12 +211,7 @@ TEST(NarrowSkeleton, KindsOutsideTheBoxCountAsThePlainWalksCountThem) {
          false);
     fast.CellBox = TCellBox{12, 7, 4, 3};
     CenterLineTracer plain = fast;
-    fast.NarrowSkeleton();
-    PlainNarrowSkeleton(plain);
-    EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
-    fast.ClearDenseRings();
-    PlainClearDenseRings(plain);
-    EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+    ExpectPlainNarrowing(fast, plain);
 }
 
 }  // namespace
