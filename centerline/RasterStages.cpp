@@ -473,12 +473,16 @@ void CenterLineTracer::ClearDenseRings() {
     const int stride = CellBox.maxcol - CellBox.mincol + 1 + 2 * Margin;
     auto workIndex = [&](int row, int col) { return (row - top) * stride + (col - left); };
     std::vector<uint8_t> value(static_cast<size_t>(rows) * stride, 0), present(value.size(), 0);
-    for (int row = CellBox.minrow - 2; row <= CellBox.maxrow + 2; ++row)
-        for (int col = CellBox.mincol - 2; col <= CellBox.maxcol + 2; ++col) {
-            const int kind = KindAt(row, col);
-            present[workIndex(row, col)] = kind != 0;
-            value[workIndex(row, col)] = static_cast<uint8_t>(kind & 3);
+    // The grid part of the box and the two cells around it.
+    const int rowFrom = std::max(CellBox.minrow - 2, 0), rowTo = std::min(CellBox.maxrow + 2, GridHeight - 1);
+    const int colFrom = std::max(CellBox.mincol - 2, 0), colTo = std::min(CellBox.maxcol + 2, GridWidth - 1);
+    for (int row = rowFrom; row <= rowTo; ++row) {
+        const uint8_t* kinds = SkelKinds.data() + Index(row, 0);
+        for (int col = colFrom; col <= colTo; ++col) {
+            present[workIndex(row, col)] = kinds[col] != 0;
+            value[workIndex(row, col)] = static_cast<uint8_t>(kinds[col] & 3);
         }
+    }
     std::vector<int> ring;  // the 5 x 5 square without its centre and corners
     for (int dr = -2; dr <= 2; ++dr)
         for (int dc = -2; dc <= 2; ++dc)
@@ -510,9 +514,11 @@ void CenterLineTracer::ClearDenseRings() {
         }
         skeleton.resize(kept);
     }
-    for (int row = CellBox.minrow - 2; row <= CellBox.maxrow + 2; ++row)
-        for (int col = CellBox.mincol - 2; col <= CellBox.maxcol + 2; ++col)
-            if (!present[workIndex(row, col)]) SetKind(row, col, 0);
+    for (int row = rowFrom; row <= rowTo; ++row) {
+        uint8_t* kinds = SkelKinds.data() + Index(row, 0);
+        for (int col = colFrom; col <= colTo; ++col)
+            if (!present[workIndex(row, col)]) kinds[col] = 0;
+    }
 }
 
 }  // namespace glimra::centerline
