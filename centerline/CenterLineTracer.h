@@ -13,6 +13,8 @@
 
 namespace glimra::centerline {
 
+class JunctionLookup;
+
 struct TraceNode {
     double X = 0;
     double Y = 0;
@@ -248,8 +250,8 @@ private:
     void NarrowSkeletonPlain();
     void LinkPoint(int point);
     void MoveJunction(int point, const Cell& target);
-    int RepairThreeEndJunction(int p);
-    void RepairManyEndJunction(int p, int n);
+    int RepairThreeEndJunction(int p, JunctionLookup& look);
+    void RepairManyEndJunction(int p, int n, JunctionLookup& look);
 
     // Inscribed radii depend on the raster only, which is fixed from stage 1 on.
     // Each is kept as its step in the radii tried (-1: not measured yet), which

@@ -7,6 +7,7 @@
 
 #include "centerline/BestPairTable.h"
 #include "centerline/CenterLineTracer.h"
+#include "centerline/LinesAtPoints.h"
 
 namespace glimra::centerline {
 
@@ -24,15 +25,31 @@ void CenterLineTracer::ResampleLines() {
     std::vector<uint8_t> kinds;
     std::vector<LineMember> members;
     std::vector<PointPair> lines;
-    std::unordered_map<int64_t, int> pointAtCell;
+    // The first point made on every cell: a grid for the cells of the
+    // raster, a map for any outside it.
+    std::vector<int> pointOnGrid(static_cast<size_t>(GridWidth) * static_cast<size_t>(GridHeight), -1);
+    std::unordered_map<int64_t, int> pointOffGrid;
     auto cellKey = [](const Cell& c) { return (static_cast<int64_t>(c.row) << 32) ^ static_cast<uint32_t>(c.col); };
+    auto findPoint = [&](const Cell& c) {
+        if (InGrid(c.row, c.col)) return pointOnGrid[Index(c.row, c.col)];
+        auto it = pointOffGrid.find(cellKey(c));
+        return it != pointOffGrid.end() ? it->second : -1;
+    };
+    auto notePoint = [&](const Cell& c, int index) {
+        if (InGrid(c.row, c.col)) {
+            int& at = pointOnGrid[Index(c.row, c.col)];
+            if (at < 0) at = index;
+        } else {
+            pointOffGrid.emplace(cellKey(c), index);
+        }
+    };
     auto endPoint = [&](const Cell& c) {
-        auto it = pointAtCell.find(cellKey(c));
-        if (it != pointAtCell.end()) return it->second;
+        const int known = findPoint(c);
+        if (known >= 0) return known;
         const int index = static_cast<int>(points.size());
         points.push_back(c);
         kinds.push_back(static_cast<uint8_t>(KindAt(c)));
-        pointAtCell.emplace(cellKey(c), index);
+        notePoint(c, index);
         return index;
     };
     for (int l = 0; l < lineCount; ++l) {
@@ -55,7 +72,7 @@ void CenterLineTracer::ResampleLines() {
             kinds.push_back(KindLinkedPoint);
             // A later line end on this cell uses it: the first point made on a
             // cell is the one found.
-            pointAtCell.emplace(cellKey(c), index);
+            notePoint(c, index);
         }
         const int last = endPoint(b);
         members.push_back({newLine, last});
@@ -77,7 +94,10 @@ namespace {
 using Weights = std::array<double, 4>;
 using Matrix = std::array<Weights, 4>;
 
-bool InvertGaussJordan(Matrix& m, Matrix& inv, size_t k) {
+// K known at compile time lets the small loops unroll; the arithmetic is the same.
+template <size_t K>
+bool InvertGaussJordan(Matrix& m, Matrix& inv) {
+    constexpr size_t k = K;
     for (size_t i = 0; i < k; ++i)
         for (size_t c = 0; c < k; ++c) inv[i][c] = i == c ? 1 : 0;
     for (size_t i = 0; i < k; ++i) {
@@ -110,9 +130,76 @@ Weights Bernstein(int order, double t) {
     return {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
 }
 
-}  // namespace
+// The inner control points of the curve of K weights through the run.
+// Sample rows: repeats + 1 rows of (1, 0, ...), the inner run points,
+// repeats + 1 rows of (..., 0, 1). Ones added to zero stay exact.
+template <int K>
+bool FitControls(const std::vector<int>& pts, const std::vector<Cell>& cells, const std::vector<double>& ts,
+                 std::vector<Weights>& weights, BezierPoint* controls) {
+    constexpr int k = K, order = K - 1, controlCount = K - 2;
+    const int n = static_cast<int>(pts.size());
+    const int unitRows = n + 1;
+    weights.resize(static_cast<size_t>(n));
+    for (int i = 1; i < n - 1; ++i) weights[i] = Bernstein(order, ts[i]);
+    Matrix normal{}, inverse{};
+    normal[0][0] = unitRows;
+    for (int i = 1; i < n - 1; ++i) {
+        const Weights& w = weights[i];
+        for (int r = 0; r < k; ++r)
+            for (int c = r; c < k; ++c) normal[r][c] += w[r] * w[c];
+    }
+    for (int j = 0; j < unitRows; ++j) normal[k - 1][k - 1] += 1;
+    for (int r = 0; r < k; ++r)
+        for (int c = 0; c < r; ++c) normal[r][c] = normal[c][r];
+    if (!InvertGaussJordan<K>(normal, inverse)) return false;
+    // The inner controls' sums side by side, each in the order of the rows;
+    // the unit rows' weights summed as every other row's.
+    double frontWeight[2] = {0, 0}, backWeight[2] = {0, 0};
+    for (int q = 0; q < controlCount; ++q)
+        for (int c = 0; c < k; ++c) {
+            frontWeight[q] += inverse[q + 1][c] * (c == 0 ? 1.0 : 0.0);
+            backWeight[q] += inverse[q + 1][c] * (c == k - 1 ? 1.0 : 0.0);
+        }
+    double rowSum[2] = {0, 0}, colSum[2] = {0, 0};
+    auto addRows = [&](const double* b, const Cell& p, int times) {
+        const double pr = p.row, pc = p.col;
+        for (int j = 0; j < times; ++j)
+            for (int q = 0; q < controlCount; ++q) {
+                rowSum[q] += b[q] * pr;
+                colSum[q] += b[q] * pc;
+            }
+    };
+    addRows(frontWeight, cells[pts.front()], unitRows);
+    for (int i = 1; i < n - 1; ++i) {
+        double b[2] = {0, 0};
+        for (int q = 0; q < controlCount; ++q)
+            for (int c = 0; c < k; ++c) b[q] += inverse[q + 1][c] * weights[i][c];
+        addRows(b, cells[pts[i]], 1);
+    }
+    addRows(backWeight, cells[pts.back()], unitRows);
+    for (int q = 0; q < controlCount; ++q) controls[q] = BezierPoint{colSum[q], rowSum[q]};
+    return true;
+}
 
-bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly) {
+// The least squares of the curve's samples: the run itself, or for a curve
+// the run with its first point repeated n times in front and its last n
+// times behind. The repeated samples sit at t = 0 and t = 1, where the
+// weights are exactly one unit vector, so their rows add only exact zeros
+// to every sum but one; the sums keep their order and skip those zeros.
+// The scratch receives the distances walked along the run and their
+// fractions of the whole; alongKnown says that they are there for this run
+// already. The weights of a curve's fit serve its deviations as well: they
+// are the same products of t and 1 - t.
+struct FitScratch {
+    std::vector<double> along, ts;
+    std::vector<Weights> weights;
+};
+
+bool FitRun(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly, FitScratch& scratch,
+            bool alongKnown = false) {
+    std::vector<double>& along = scratch.along;
+    std::vector<double>& ts = scratch.ts;
+    std::vector<Weights>& weights = scratch.weights;
     const int n = static_cast<int>(pts.size());
     if (n < 2) return false;
     if (n == 2) {
@@ -125,65 +212,47 @@ bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vec
     }
     poly.PolyOrder = std::min(poly.PolyOrder, n - 1);
     const int order = poly.PolyOrder;
-    // The curve's samples: the run itself, or for a curve the run with its
-    // first point repeated n times in front and its last n times behind.
-    const int repeats = order == 1 ? 0 : n;
-    const int m = n + 2 * repeats;
-    auto sample = [&](int j) -> const Cell& {
-        if (j < repeats) return cells[pts.front()];
-        if (j >= repeats + n) return cells[pts.back()];
-        return cells[pts[j - repeats]];
-    };
-    std::vector<double> cumulative(m, 0);
-    for (int i = 1; i < m; ++i) cumulative[i] = cumulative[i - 1] + CellDist(sample(i - 1), sample(i));
-    const double total = cumulative[m - 1];
+    if (!alongKnown) {
+        along.resize(static_cast<size_t>(n));
+        along[0] = 0;
+        for (int i = 1; i < n; ++i)
+            along[i] = along[i - 1] + CenterLineTracer::CellDist(cells[pts[i - 1]], cells[pts[i]]);
+    }
+    const double total = along[n - 1];
     if (!(total > 0)) return false;  // every point on one cell: nothing to fit
+    if (!alongKnown) {
+        ts.resize(static_cast<size_t>(n));
+        for (int i = 1; i < n - 1; ++i) ts[i] = along[i] / total;
+    }
 
+    const Cell& first = cells[pts.front()];
+    const Cell& last = cells[pts.back()];
     if (order >= 2) {
-        const int k = order + 1;
-        std::vector<Weights> design(m, Weights{});
-        design[0][0] = 1;
-        design[m - 1][k - 1] = 1;
-        for (int i = 1; i < m - 1; ++i) design[i] = Bernstein(order, cumulative[i] / total);
-        Matrix normal{}, inverse{};
-        for (int r = 0; r < k; ++r)
-            for (int c = 0; c < k; ++c)
-                for (int j = 0; j < m; ++j) normal[r][c] += design[j][r] * design[j][c];
-        if (!InvertGaussJordan(normal, inverse, static_cast<size_t>(k))) return false;
         BezierPoint controls[2];
-        for (int q = 1; q <= k - 2; ++q) {
-            double row = 0, col = 0;
-            for (int j = 0; j < m; ++j) {
-                double b = 0;
-                for (int c = 0; c < k; ++c) b += inverse[q][c] * design[j][c];
-                const Cell& p = sample(j);
-                row += b * p.row;
-                col += b * p.col;
-            }
-            controls[q - 1] = BezierPoint{col, row};
-        }
+        const bool solved = order == 2 ? FitControls<3>(pts, cells, ts, weights, controls)
+                                       : FitControls<4>(pts, cells, ts, weights, controls);
+        if (!solved) return false;
         poly.cp1 = controls[0];
         if (order == 3) poly.cp2 = controls[1];
     }
     poly.p2 = pts.back();
     poly.p1 = pts.front();
 
-    const Cell& first = cells[pts.front()];
-    const Cell& last = cells[pts.back()];
-    double sum = 0, largest = 0, along = 0;
+    double sum = 0, largest = 0;
     for (int i = 1; i < n - 1; ++i) {
-        along += CellDist(cells[pts[i - 1]], cells[pts[i]]);
-        const double t = along / total, s = 1 - t;
         double col, row;
         if (order == 1) {
+            const double t = ts[i], s = 1 - t;
             col = s * first.col + t * last.col;
             row = s * first.row + t * last.row;
         } else if (order == 2) {
-            col = s * s * first.col + 2 * t * s * poly.cp1.x + t * t * last.col;
-            row = s * s * first.row + 2 * t * s * poly.cp1.y + t * t * last.row;
+            const Weights& w = weights[i];
+            col = w[0] * first.col + w[1] * poly.cp1.x + w[2] * last.col;
+            row = w[0] * first.row + w[1] * poly.cp1.y + w[2] * last.row;
         } else {
-            col = s * s * s * first.col + 3 * t * s * s * poly.cp1.x + 3 * t * t * s * poly.cp2.x + t * t * t * last.col;
-            row = s * s * s * first.row + 3 * t * s * s * poly.cp1.y + 3 * t * t * s * poly.cp2.y + t * t * t * last.row;
+            const Weights& w = weights[i];
+            col = w[0] * first.col + w[1] * poly.cp1.x + w[2] * poly.cp2.x + w[3] * last.col;
+            row = w[0] * first.row + w[1] * poly.cp1.y + w[2] * poly.cp2.y + w[3] * last.row;
         }
         const Cell& p = cells[pts[i]];
         const double dev = (p.col - col) * (p.col - col) + (p.row - row) * (p.row - row);
@@ -195,6 +264,13 @@ bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vec
     // A nearly singular system can still leave no usable curve.
     return std::isfinite(poly.err_all) && std::isfinite(poly.err_max) && std::isfinite(poly.cp1.x) &&
            std::isfinite(poly.cp1.y) && std::isfinite(poly.cp2.x) && std::isfinite(poly.cp2.y);
+}
+
+}  // namespace
+
+bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly) {
+    FitScratch scratch;
+    return FitRun(pts, cells, poly, scratch);
 }
 
 void CenterLineTracer::FitPolynomials() {
@@ -228,95 +304,136 @@ void CenterLineTracer::FitPolynomials() {
         bool straightOk = false;
         Polynomial straight;
     };
-    auto fitPair = [&](int a, int b) {
-        PairFit entry;
+    // The fits live in a pool and the table holds their slots, so that the
+    // table moves small entries and freed runs keep their room.
+    std::vector<PairFit> fits;
+    std::vector<int> freeSlots;
+    auto takeSlot = [&]() {
+        if (freeSlots.empty()) {
+            fits.emplace_back();
+            return static_cast<int>(fits.size()) - 1;
+        }
+        const int slot = freeSlots.back();
+        freeSlots.pop_back();
+        return slot;
+    };
+    FitScratch scratch;
+    auto fitPair = [&](int a, int b, PairFit& entry) {
+        entry.ok = entry.straightOnly = entry.straightOk = false;
+        entry.fit = entry.straight = Polynomial{};
+        entry.run.clear();
         const Polynomial& pa = Polys[a];
         const Polynomial& pb = Polys[b];
-        if (!withinLimits(pa) || !withinLimits(pb)) return entry;
+        if (!withinLimits(pa) || !withinLimits(pb)) return;
         const int shared = (pa.p1 == pb.p1 || pa.p1 == pb.p2) ? pa.p1 : pa.p2;
         const auto& A = pointsOf[a];
         const auto& B = pointsOf[b];
-        if (A.empty() || B.empty()) return entry;
-        std::vector<int> run;
+        if (A.empty() || B.empty()) return;
+        std::vector<int>& run = entry.run;
         if (A.front() == shared)
             run.assign(A.rbegin(), A.rend());
         else
-            run = A;
+            run.assign(A.begin(), A.end());
         if (B.front() == shared)
             run.insert(run.end(), B.begin() + 1, B.end());
         else
             run.insert(run.end(), B.rbegin() + 1, B.rend());
-        Polynomial trial;
-        trial.PolyOrder = 3;
-        // A fit that fails (singular, or all on one cell) is no candidate.
-        if (!FitPolynomial(run, SkelPoints, trial)) return entry;
-        entry.ok = true;
-        entry.fit = trial;
+        // A pair that may only merge straight and cannot takes no part
+        // whatever its curve, so that is fitted only when the line holds.
+        bool alongKnown = false;
         if (kindOfPoint(shared) == KindLinkedJunction && pa.PolyOrder == 1 && pb.PolyOrder == 1) {
             entry.straightOnly = true;
             entry.straight.PolyOrder = 1;
-            entry.straightOk = FitPolynomial(run, SkelPoints, entry.straight) && withinLimits(entry.straight);
+            entry.straightOk = FitRun(run, SkelPoints, entry.straight, scratch) && withinLimits(entry.straight);
+            if (!entry.straightOk) return;
+            alongKnown = true;
         }
-        entry.run = std::move(run);
-        return entry;
+        Polynomial trial;
+        trial.PolyOrder = 3;
+        // A fit that fails (singular, or all on one cell) is no candidate.
+        if (!FitRun(run, SkelPoints, trial, scratch, alongKnown)) return;
+        entry.ok = true;
+        entry.fit = trial;
     };
 
-    std::vector<std::vector<int>> piecesAt(SkelPoints.size());
-    auto endsOf = [&](int k) {
-        std::vector<int> ends;
-        for (int e : {Polys[k].p1, Polys[k].p2})
-            if (e >= 0 && e < static_cast<int>(piecesAt.size()) && (ends.empty() || ends[0] != e)) ends.push_back(e);
-        return ends;
-    };
+    // Which pieces end at a point; the order within a point does not matter.
+    LinesAtPoints piecesAt({}, SkelPoints.size());
+    const size_t pointCount = SkelPoints.size();
+    auto endsOf = [&](int k) { return DistinctEnds(Polys[k].p1, Polys[k].p2, pointCount); };
     auto addAt = [&](int k) {
-        for (int e : endsOf(k)) piecesAt[e].push_back(k);
+        for (int e : endsOf(k)) piecesAt.AddAt(e, k);
     };
     auto removeAt = [&](int k) {
-        for (int e : endsOf(k)) {
-            auto& at = piecesAt[e];
-            at.erase(std::remove(at.begin(), at.end(), k), at.end());
-        }
+        for (int e : endsOf(k)) piecesAt.RemoveAt(e, k);
     };
-    BestPairTable<PairFit> pairs(initial);
+    using Table = BestPairTable<int>;
+    Table pairs(initial);
     auto removePairsOf = [&](int k) {
         for (int e : endsOf(k))
-            for (int other : piecesAt[e])
-                if (other != k) pairs.Erase(std::min(k, other), std::max(k, other));
+            for (int other : piecesAt.At(e)) {
+                if (other == k) continue;
+                const int a = std::min(k, other), b = std::max(k, other);
+                if (const Table::Entry* entry = pairs.Find(a, b)) {
+                    if (entry->payload >= 0) freeSlots.push_back(entry->payload);
+                    pairs.Erase(a, b);
+                }
+            }
     };
     auto addPairsOf = [&](int k) {
         for (int e : endsOf(k))
-            for (int other : piecesAt[e]) {
+            for (int other : piecesAt.At(e)) {
                 if (other == k) continue;
                 const int a = std::min(k, other), b = std::max(k, other);
                 if (pairs.Find(a, b)) continue;
-                PairFit fit = fitPair(a, b);
+                const int slot = takeSlot();
+                PairFit& fit = fits[slot];
+                fitPair(a, b, fit);
                 const Polynomial& pick = fit.straightOnly ? fit.straight : fit.fit;
                 const bool takesPart = fit.ok && !(fit.straightOnly && !fit.straightOk);
-                pairs.Assign(a, b, {takesPart, fit.fit.err_all, fit.fit.err_max, pick.err_all, pick.err_max},
-                             std::move(fit));
+                pairs.Assign(a, b, {takesPart, fit.fit.err_all, fit.fit.err_max, pick.err_all, pick.err_max}, slot);
             }
     };
     for (int k = 0; k < initial; ++k) addAt(k);
     for (int k = 0; k < initial; ++k) addPairsOf(k);
 
+    struct KeptPair {
+        int other;
+        Table::Measures measures;
+        int slot;
+    };
+    std::vector<KeptPair> kept;
     for (int64_t merges = 0;; ++merges) {
         // A pair competes by its cubic fit and, once picked, is measured by
         // the fit it would merge with.
         int bestA = -1;
-        const BestPairTable<PairFit>::Entry* best = nullptr;
+        const Table::Entry* best = nullptr;
         if (!pairs.FindBest(bestA, best)) break;
         const int bestB = best->j;
-        const Polynomial bestFit = best->payload.straightOnly ? best->payload.straight : best->payload.fit;
-        const std::vector<int>* bestRun = &best->payload.run;
+        PairFit& bestPair = fits[best->payload];
+        const Polynomial bestFit = bestPair.straightOnly ? bestPair.straight : bestPair.fit;
         if (!(bestFit.err_all < PolyErrAllLimit && bestFit.err_max < PolyErrMaxLimit)) break;
 
         const int a = bestA, b = bestB;
         const int last = static_cast<int>(Polys.size()) - 1;
-        std::vector<int> run = *bestRun;
-        std::vector<int> touched{a, b};
-        if (last != b) touched.push_back(last);
-        for (int k : touched) removePairsOf(k);
-        for (int k : touched) removeAt(k);
+        std::vector<int> run = bestPair.run;
+        // The last piece takes b's place unchanged: a pair of it with a piece
+        // before b keeps its order and so its fit; only the others are fitted again.
+        kept.clear();
+        if (last != b)
+            for (int e : endsOf(last))
+                for (int other : piecesAt.At(e)) {
+                    if (other >= b || other == a) continue;
+                    Table::Entry* entry = pairs.Find(other, last);
+                    if (!entry || entry->payload < 0) continue;
+                    kept.push_back({other, entry->measures, entry->payload});
+                    entry->payload = -1;
+                }
+        removePairsOf(a);
+        removePairsOf(b);
+        if (last != b) removePairsOf(last);
+        removeAt(a);
+        removeAt(b);
+        if (last != b) removeAt(last);
         Polys[a] = bestFit;
         pointsOf[a] = std::move(run);
         mergedAt[a] = merges;
@@ -332,6 +449,12 @@ void CenterLineTracer::FitPolynomials() {
         firstOrder.pop_back();
         addAt(a);
         if (b < static_cast<int>(Polys.size())) addAt(b);
+        for (const KeptPair& k : kept) {
+            if (!pairs.Find(k.other, b))
+                pairs.Assign(k.other, b, k.measures, k.slot);
+            else
+                freeSlots.push_back(k.slot);
+        }
         addPairsOf(a);
         if (b < static_cast<int>(Polys.size())) addPairsOf(b);
         if (LogProgress) LogProgress("Number of polynomials left " + std::to_string(Polys.size()));
@@ -351,6 +474,7 @@ void CenterLineTracer::FitPolynomials() {
 void CenterLineTracer::PolynomialsToCurve() {
     struct Piece {
         TracedSegment forward;
+        Cell startCell, endCell;
         bool enable = true;
     };
     std::vector<Piece> pieces;
@@ -368,24 +492,41 @@ void CenterLineTracer::PolynomialsToCurve() {
             c1 = MakeGridNode(std::trunc(poly.cp1.x), std::trunc(poly.cp1.y));
             c2 = MakeGridNode(std::trunc(poly.cp2.x), std::trunc(poly.cp2.y));
         }
-        pieces.push_back(Piece{TracedSegment{start, c1, c2, end}, true});
+        pieces.push_back(Piece{TracedSegment{start, c1, c2, end}, a, b, true});
     }
-    auto same = [](const TraceNode& u, const TraceNode& v) { return u.X == v.X && u.Y == v.Y; };
+    // End nodes are cells, equal exactly when their cells are: the pieces at
+    // every cell in ascending order stand in for scans over all pieces.
+    auto cellKey = [](const Cell& c) { return (static_cast<int64_t>(c.row) << 32) | static_cast<uint32_t>(c.col); };
+    std::vector<std::pair<int64_t, int>> atCell;
+    for (int k = 0; k < static_cast<int>(pieces.size()); ++k) {
+        atCell.emplace_back(cellKey(pieces[k].startCell), k);
+        atCell.emplace_back(cellKey(pieces[k].endCell), k);
+    }
+    std::sort(atCell.begin(), atCell.end());
+    auto piecesAt = [&](const Cell& c) {
+        const int64_t key = cellKey(c);
+        auto from = std::lower_bound(atCell.begin(), atCell.end(), std::make_pair(key, -1));
+        auto to = from;
+        while (to != atCell.end() && to->first == key) ++to;
+        return std::make_pair(from, to);
+    };
     auto reversed = [](const TracedSegment& s) {
         return TracedSegment{s.EndNode, s.EndControlNode, s.StartControlNode, s.StartNode};
     };
-    auto extend = [&](TracedPath& path) {
+    // The first enabled piece at the tail's cell continues the path.
+    auto extend = [&](TracedPath& path, Cell tail) {
         for (bool grew = true; grew;) {
             grew = false;
-            const TraceNode tail = path.back().EndNode;
-            for (Piece& piece : pieces) {
+            const auto [from, to] = piecesAt(tail);
+            for (auto it = from; it != to; ++it) {
+                Piece& piece = pieces[it->second];
                 if (!piece.enable) continue;
-                if (same(piece.forward.StartNode, tail)) {
+                if (piece.startCell == tail) {
                     path.push_back(piece.forward);
-                } else if (same(piece.forward.EndNode, tail)) {
-                    path.push_back(reversed(piece.forward));
+                    tail = piece.endCell;
                 } else {
-                    continue;
+                    path.push_back(reversed(piece.forward));
+                    tail = piece.startCell;
                 }
                 piece.enable = false;
                 grew = true;
@@ -394,27 +535,26 @@ void CenterLineTracer::PolynomialsToCurve() {
         }
         TraceOutput.push_back(path);
     };
-    auto joinedAt = [&](size_t self, const TraceNode& node) {
-        for (size_t k = 0; k < pieces.size(); ++k)
-            if (k != self && pieces[k].enable &&
-                (same(pieces[k].forward.StartNode, node) || same(pieces[k].forward.EndNode, node)))
-                return true;
+    auto joinedAt = [&](int self, const Cell& cell) {
+        const auto [from, to] = piecesAt(cell);
+        for (auto it = from; it != to; ++it)
+            if (it->second != self && pieces[it->second].enable) return true;
         return false;
     };
-    for (size_t k = 0; k < pieces.size(); ++k) {
+    for (int k = 0; k < static_cast<int>(pieces.size()); ++k) {
         if (!pieces[k].enable) continue;
-        const bool startJoined = joinedAt(k, pieces[k].forward.StartNode);
-        const bool endJoined = joinedAt(k, pieces[k].forward.EndNode);
+        const bool startJoined = joinedAt(k, pieces[k].startCell);
+        const bool endJoined = joinedAt(k, pieces[k].endCell);
         if (startJoined && endJoined) continue;
         pieces[k].enable = false;
         TracedPath path{startJoined ? reversed(pieces[k].forward) : pieces[k].forward};
-        extend(path);
+        extend(path, startJoined ? pieces[k].startCell : pieces[k].endCell);
     }
     for (Piece& piece : pieces) {
         if (!piece.enable) continue;
         piece.enable = false;
         TracedPath path{piece.forward};
-        extend(path);
+        extend(path, piece.endCell);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "centerline/CenterLineTracer.h"
+#include "centerline/LinesAtPoints.h"
 
 namespace glimra::centerline {
 
@@ -76,6 +77,69 @@ struct Branch {
 
 }  // namespace
 
+// The stage's view of the lines: the lines and edges that end at every point
+// and the member points of every line (which the stage leaves alone), so that
+// a scan over all lines or edges visits only those at a point, in order.
+class JunctionLookup {
+public:
+    explicit JunctionLookup(const CenterLineTracer& t)
+        : lines(t.SkelLines, t.SkelPoints.size()), edges(t.SkelEdges, t.SkelPoints.size()), t_(t) {
+        // Every line's member points in one array, in the order of the list.
+        const int lineCount = static_cast<int>(t.SkelLines.size());
+        memberStart_.assign(static_cast<size_t>(lineCount) + 1, 0);
+        for (const LineMember& m : t.LineMembers)
+            if (m.line >= 0 && m.line < lineCount) ++memberStart_[m.line + 1];
+        for (int k = 0; k < lineCount; ++k) memberStart_[k + 1] += memberStart_[k];
+        memberPoints_.resize(static_cast<size_t>(memberStart_[lineCount]));
+        std::vector<int> fill(memberStart_.begin(), memberStart_.end() - 1);
+        for (const LineMember& m : t.LineMembers)
+            if (m.line >= 0 && m.line < lineCount) memberPoints_[fill[m.line]++] = m.point;
+    }
+
+    LinesAtPoints lines, edges;
+
+    // As CenterLineTracer::OccursOnceInLines.
+    bool OccursOnce(int point) const {
+        int count = 0;
+        for (int k : lines.At(point)) {
+            const PointPair& l = t_.SkelLines[k];
+            count += (l.first == point) + (l.last == point);
+            if (count > 1) return false;
+        }
+        return true;
+    }
+    // As CenterLineTracer::NextStraightVertex.
+    int NextStraightVertex(int c, int d) const {
+        if (OccursOnce(d)) return d;
+        int best = d;
+        double bestAngle = 0;
+        for (int k : lines.At(d)) {
+            const PointPair& l = t_.SkelLines[k];
+            const int other = l.first == d ? l.last : l.first;
+            if (other == c) continue;
+            const double angle = CenterLineTracer::VertexAngle(t_.SkelPoints[c], t_.SkelPoints[d], t_.SkelPoints[other]);
+            if (angle > bestAngle) {
+                bestAngle = angle;
+                best = other;
+            }
+        }
+        return best;
+    }
+    // Lines made by the stage have no members.
+    int CountLinePoints(int line) const {
+        return line + 1 < static_cast<int>(memberStart_.size()) ? memberStart_[line + 1] - memberStart_[line] : 0;
+    }
+    bool IsMember(int line, int point) const {
+        if (line + 1 >= static_cast<int>(memberStart_.size())) return false;
+        const auto from = memberPoints_.begin() + memberStart_[line], to = memberPoints_.begin() + memberStart_[line + 1];
+        return std::find(from, to, point) != to;
+    }
+
+private:
+    const CenterLineTracer& t_;
+    std::vector<int> memberStart_, memberPoints_;
+};
+
 void CenterLineTracer::MoveJunction(int point, const Cell& target) {
     if (!InGrid(target.row, target.col)) return;
     const Cell old = SkelPoints[point];
@@ -95,40 +159,38 @@ int CenterLineTracer::RepairJunctions() {
     for (int i = 0; i < static_cast<int>(ends.size()); ++i)
         if (ends[i] > 2) table.emplace_back(i, ends[i]);
     int moved = 0;
+    JunctionLookup look(*this);
     for (const auto& [p, n] : table) {
         try {
             if (n == 3)
-                moved += RepairThreeEndJunction(p);
+                moved += RepairThreeEndJunction(p, look);
             else
-                RepairManyEndJunction(p, n);
+                RepairManyEndJunction(p, n, look);
         } catch (const NoPosition&) {
         }
     }
     return moved;
 }
 
-int CenterLineTracer::RepairThreeEndJunction(int p) {
+int CenterLineTracer::RepairThreeEndJunction(int p, JunctionLookup& look) {
     auto pos = [&](int point) { return At(SkelPoints[point]); };
     auto R = [&](int point) { return InscribedRadius(SkelPoints[point]); };
     auto dist = [&](int a, int b) { return CellDist(SkelPoints[a], SkelPoints[b]); };
     auto angle = [&](int a, int v, int b) { return VertexAngle(SkelPoints[a], SkelPoints[v], SkelPoints[b]); };
-    auto isMember = [&](int line, int point) {
-        for (const LineMember& m : LineMembers)
-            if (m.line == line && m.point == point) return true;
-        return false;
-    };
+    auto NextStraightVertex = [&](int c, int d) { return look.NextStraightVertex(c, d); };
+    auto OccursOnceInLines = [&](int point) { return look.OccursOnce(point); };
 
     std::vector<Branch> branches;
-    for (int v = 0; v < static_cast<int>(SkelLines.size()); ++v) {
+    for (int v : look.lines.At(p)) {
         const PointPair& line = SkelLines[v];
-        if (line.first != p && line.last != p) continue;
         const int o = line.first == p ? line.last : line.first;
         Branch br{o, NextStraightVertex(p, o), false};
-        if (CountLinePoints(v) != 2) {
+        if (look.CountLinePoints(v) != 2) {
             int anchor = -1;
-            for (const PointPair& e : SkelEdges) {
+            for (int k : look.edges.At(p)) {
+                const PointPair& e = SkelEdges[k];
                 const int other = e.first == p ? e.last : e.last == p ? e.first : -1;
-                if (other >= 0 && isMember(v, other)) {
+                if (other >= 0 && look.IsMember(v, other)) {
                     anchor = other;
                     break;
                 }
@@ -385,11 +447,12 @@ Cell CenterLineTracer::PlaceInsideTriangle(const Cell& at, const Cell& c0, const
     return best;
 }
 
-void CenterLineTracer::RepairManyEndJunction(int p, int n) {
+void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look) {
+    auto NextStraightVertex = [&](int c, int d) { return look.NextStraightVertex(c, d); };
     auto pos = [&](int point) { return At(SkelPoints[point]); };
     auto angle = [&](int a, int v, int b) { return VertexAngle(SkelPoints[a], SkelPoints[v], SkelPoints[b]); };
     auto lineBetween = [&](int x, int y) {
-        for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) {
+        for (int k : look.lines.At(x)) {
             const PointPair& l = SkelLines[k];
             if ((l.first == x && l.last == y) || (l.first == y && l.last == x)) return k;
         }
@@ -401,9 +464,8 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n) {
         int F = -1, U = -1;
     };
     std::vector<ManyBranch> br;
-    for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) {
+    for (int k : look.lines.At(p)) {
         const PointPair& l = SkelLines[k];
-        if (l.first != p && l.last != p) continue;
         ManyBranch m{k, l.first == p ? l.last : l.first};
         const int next = NextStraightVertex(p, m.S);
         if (next != m.S) {
@@ -412,7 +474,7 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n) {
                 m.T = next;
                 const int onward = NextStraightVertex(m.S, m.T);
                 const int limit = LineLengthSqr(m.E);
-                for (int f = 0; f < static_cast<int>(SkelLines.size()); ++f) {
+                for (int f : look.lines.At(m.T)) {
                     const PointPair& lf = SkelLines[f];
                     if (((lf.first == m.T && lf.last == onward) || (lf.first == onward && lf.last == m.T)) &&
                         onward != m.T && LineLengthSqr(f) > limit) {
@@ -476,9 +538,13 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n) {
         } catch (const NoPosition&) {
         }
     };
-    auto straightPair = [&](int a, int a2, int b, int b2, int t, int u) {
-        return sideRule(a, b, t, u) == SideResult::Mixed && n == 4 && angle(a2, a, b) > 170 &&
+    // Every test is free of side effects: the cheapest go first.
+    auto straightPairWith = [&](SideResult side, int a, int a2, int b, int b2) {
+        return n == 4 && side == SideResult::Mixed && angle(a2, a, b) > 170 &&
                angle(a, b, b2) > 170 && IsSegmentInside(SkelPoints[a2], SkelPoints[b2]);
+    };
+    auto straightPair = [&](int a, int a2, int b, int b2, int t, int u) {
+        return n == 4 && straightPairWith(sideRule(a, b, t, u), a, a2, b, b2);
     };
 
     bool split = false;
@@ -487,7 +553,8 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n) {
         for (int u = t + 1; u < count && !split; ++u) {
             if (br[u].E < 0) continue;
             const int a = br[t].S, a2 = br[t].T, b = br[u].S, b2 = br[u].T;
-            if (sideRule(a, b, t, u) == SideResult::Positive && angle(a2, a, b) > 150 && angle(a, b, b2) > 150 &&
+            const SideResult side = sideRule(a, b, t, u);
+            if (side == SideResult::Positive && angle(a2, a, b) > 150 && angle(a, b, b2) > 150 &&
                 IsSegmentInside(SkelPoints[a2], SkelPoints[b2])) {
                 Position foot;
                 try {
@@ -502,26 +569,36 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n) {
                 SetKind(j, KindLinkedPoint);
                 for (int line : {br[t].line, br[u].line}) {
                     PointPair& l = SkelLines[line];
+                    const PointPair before = l;
                     if (l.first == p)
                         l.first = jp;
                     else if (l.last == p)
                         l.last = jp;
+                    look.lines.Moved(line, before, l);
                 }
                 SkelLines.push_back({jp, p});
+                look.lines.Add(static_cast<int>(SkelLines.size()) - 1, SkelLines.back());
                 SkelEdges.push_back({jp, p});
+                look.edges.Add(static_cast<int>(SkelEdges.size()) - 1, SkelEdges.back());
                 const double ru = InscribedRadius(SkelPoints[b]), rt = InscribedRadius(SkelPoints[a]);
                 auto near = [&](int other) {
                     return CellDist(SkelPoints[other], SkelPoints[b]) < ru / 2 ||
                            CellDist(SkelPoints[other], SkelPoints[a]) < rt / 2;
                 };
-                for (PointPair& e : SkelEdges) {
+                // Only the edges at p can change; each on its own.
+                const LinesAtPoints::List edgesAtP = look.edges.At(p);
+                const std::vector<int> atP(edgesAtP.begin(), edgesAtP.end());
+                for (int k : atP) {
+                    PointPair& e = SkelEdges[k];
+                    const PointPair before = e;
                     if (e.first == p && near(e.last))
                         e.first = jp;
                     else if (e.last == p && near(e.first))
                         e.last = jp;
+                    look.edges.Moved(k, before, e);
                 }
                 split = true;
-            } else if (straightPair(a, a2, b, b2, t, u)) {
+            } else if (straightPairWith(side, a, a2, b, b2)) {
                 Cell w;
                 if (widestBetween(a, b, w)) MoveJunction(p, w);
             }

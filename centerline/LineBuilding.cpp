@@ -4,15 +4,58 @@
 
 #include "centerline/BestPairTable.h"
 #include "centerline/CenterLineTracer.h"
+#include "centerline/LinesAtPoints.h"
 
 namespace glimra::centerline {
 
 namespace {
-void InsertSorted(std::vector<int>& list, int value) { list.insert(std::lower_bound(list.begin(), list.end(), value), value); }
-void EraseValue(std::vector<int>& list, int value) {
-    auto it = std::lower_bound(list.begin(), list.end(), value);
-    if (it != list.end() && *it == value) list.erase(it);
-}
+// The positions of every line's member entries in the flat list, ascending,
+// as chains through one array, so that merging two lines moves no memory.
+class MemberChains {
+public:
+    // Line k starts with the entries 2k and 2k + 1.
+    explicit MemberChains(int lines) : head_(static_cast<size_t>(lines)), next_(2 * static_cast<size_t>(lines)) {
+        for (int k = 0; k < lines; ++k) {
+            head_[k] = 2 * k;
+            next_[2 * k] = 2 * k + 1;
+            next_[2 * k + 1] = -1;
+        }
+    }
+    int Head(int line) const { return head_[line]; }
+    int Next(int pos) const { return next_[pos]; }
+    // Line b's entries join line a's in order; b is left empty.
+    void Merge(int a, int b) {
+        int x = head_[a], y = head_[b];
+        int* link = &head_[a];
+        while (x >= 0 && y >= 0) {
+            int& take = x < y ? x : y;
+            *link = take;
+            link = &next_[take];
+            take = next_[take];
+        }
+        *link = x >= 0 ? x : y;
+        head_[b] = -1;
+    }
+    void MoveLine(int to, int from) {
+        head_[to] = head_[from];
+        head_[from] = -1;
+    }
+    void PopLine() { head_.pop_back(); }
+    void Erase(int line, int pos) {
+        int* link = &head_[line];
+        while (*link >= 0 && *link != pos) link = &next_[*link];
+        if (*link == pos) *link = next_[pos];
+    }
+    void Insert(int line, int pos) {
+        int* link = &head_[line];
+        while (*link >= 0 && *link < pos) link = &next_[*link];
+        next_[pos] = *link;
+        *link = pos;
+    }
+
+private:
+    std::vector<int> head_, next_;
+};
 
 struct PairDeviation {
     bool takesPart;
@@ -24,22 +67,30 @@ struct NoPayload {};
 void CenterLineTracer::BuildLines() {
     SkelLines = SkelEdges;
     LineMembers.clear();
-    // Flat positions of every line's member entries, ascending, so that the
-    // deviations of a pair are summed in the order of the member list.
-    std::vector<std::vector<int>> positions(SkelLines.size());
+    LineMembers.reserve(2 * SkelLines.size());
+    // The deviations of a pair are summed in the order of the member list.
+    MemberChains positions(static_cast<int>(SkelLines.size()));
     for (size_t k = 0; k < SkelLines.size(); ++k) {
         LineMembers.push_back({static_cast<int>(k), SkelLines[k].first});
         LineMembers.push_back({static_cast<int>(k), SkelLines[k].last});
-        positions[k] = {static_cast<int>(2 * k), static_cast<int>(2 * k + 1)};
     }
 
+    // Kinds stay as they are through the stage: whether a point may be
+    // passed through is looked up once.
+    std::vector<char> passable(SkelPoints.size());
+    for (size_t p = 0; p < SkelPoints.size(); ++p) passable[p] = PointKind(static_cast<int>(p)) != KindLinkedJunction;
+    // Symmetric in i and j: the positions merge the same way, and the chord's
+    // distances are the same whichever end it is measured from.
     auto deviationOf = [&](int i, int j) -> PairDeviation {
         const PointPair& li = SkelLines[i];
         const PointPair& lj = SkelLines[j];
         // A loop of two lines has no chord.
         if ((li.first == lj.first && li.last == lj.last) || (li.first == lj.last && li.last == lj.first))
             return {false, 0, 0};
-        auto open = [&](int point) { return PointKind(point) != KindLinkedJunction; };
+        auto open = [&](int point) {
+            return point >= 0 && point < static_cast<int>(passable.size()) ? passable[point] != 0
+                                                                            : PointKind(point) != KindLinkedJunction;
+        };
         int chordA, chordB;
         if (li.first == lj.first && open(li.first)) {
             chordA = li.last;
@@ -58,18 +109,26 @@ void CenterLineTracer::BuildLines() {
         }
         const Cell& a = SkelPoints[chordA];
         const Cell& b = SkelPoints[chordB];
+        // DistanceToLine with the chord's length taken once.
+        const double dr = b.row - a.row, dc = b.col - a.col;
+        const double length = std::sqrt(dr * dr + dc * dc);
+        auto distance = [&](const Cell& p) {
+            if (length == 0) return CellDist(p, a);
+            return std::abs(dc * (p.row - a.row) - dr * (p.col - a.col)) / length;
+        };
         double sum = 0, largest = 0;
         int n = 0;
-        size_t pi = 0, pj = 0;
-        const auto& si = positions[i];
-        const auto& sj = positions[j];
-        while (pi < si.size() || pj < sj.size()) {
+        int pi = positions.Head(i), pj = positions.Head(j);
+        while (pi >= 0 || pj >= 0) {
             int pos;
-            if (pj >= sj.size() || (pi < si.size() && si[pi] < sj[pj]))
-                pos = si[pi++];
-            else
-                pos = sj[pj++];
-            const double dev = DistanceToLine(SkelPoints[LineMembers[pos].point], a, b);
+            if (pj < 0 || (pi >= 0 && pi < pj)) {
+                pos = pi;
+                pi = positions.Next(pi);
+            } else {
+                pos = pj;
+                pj = positions.Next(pj);
+            }
+            const double dev = distance(SkelPoints[LineMembers[pos].point]);
             sum += dev;
             largest = std::max(largest, dev);
             ++n;
@@ -80,67 +139,83 @@ void CenterLineTracer::BuildLines() {
     // Only lines that share an end take part. The pairs are kept in (i, j)
     // order with their deviations; a merge changes only the pairs of the lines
     // it touches, so only those are measured again.
-    std::vector<std::vector<int>> linesAt(SkelPoints.size());
-    auto endsOf = [&](int line) {
-        const PointPair& l = SkelLines[line];
-        std::vector<int> ends;
-        if (l.first >= 0 && l.first < static_cast<int>(linesAt.size())) ends.push_back(l.first);
-        if (l.last != l.first && l.last >= 0 && l.last < static_cast<int>(linesAt.size())) ends.push_back(l.last);
-        return ends;
-    };
+    // Which lines end at a point; the order within a point does not matter.
+    LinesAtPoints linesAt({}, SkelPoints.size());
+    const size_t pointCount = SkelPoints.size();
+    auto endsOf = [&](int line) { return DistinctEnds(SkelLines[line].first, SkelLines[line].last, pointCount); };
     auto addAt = [&](int line) {
-        for (int end : endsOf(line)) linesAt[end].push_back(line);
+        for (int end : endsOf(line)) linesAt.AddAt(end, line);
     };
     auto removeAt = [&](int line) {
-        for (int end : endsOf(line)) {
-            auto& at = linesAt[end];
-            at.erase(std::remove(at.begin(), at.end(), line), at.end());
-        }
+        for (int end : endsOf(line)) linesAt.RemoveAt(end, line);
     };
-    BestPairTable<NoPayload> pairs(static_cast<int>(SkelLines.size()));
+    using Table = BestPairTable<NoPayload>;
+    Table pairs(static_cast<int>(SkelLines.size()));
+    auto assign = [&](int i, int j, const Table::Measures& m) { pairs.Assign(std::min(i, j), std::max(i, j), m, {}); };
+    auto measure = [&](int i, int j) {
+        const PairDeviation dev = deviationOf(std::min(i, j), std::max(i, j));
+        assign(i, j, {dev.takesPart, dev.mean, dev.largest, dev.mean, dev.largest});
+    };
     auto removePairsOf = [&](int line) {
         for (int end : endsOf(line))
-            for (int other : linesAt[end])
+            for (int other : linesAt.At(end))
                 if (other != line) pairs.Erase(std::min(line, other), std::max(line, other));
     };
     auto addPairsOf = [&](int line) {
         for (int end : endsOf(line))
-            for (int other : linesAt[end]) {
-                if (other == line) continue;
-                const int i = std::min(line, other), j = std::max(line, other);
-                {
-                    const PairDeviation dev = deviationOf(i, j);
-                    pairs.Assign(i, j, {dev.takesPart, dev.mean, dev.largest, dev.mean, dev.largest}, {});
-                }
-            }
+            for (int other : linesAt.At(end))
+                if (other != line) measure(line, other);
     };
     for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addAt(k);
-    for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k) addPairsOf(k);
+    for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k)
+        for (int end : endsOf(k))
+            for (int other : linesAt.At(end))
+                if (other > k) measure(k, other);
 
+    struct KeptPair {
+        int other;
+        Table::Measures measures;
+    };
+    std::vector<KeptPair> kept;
     for (int pass = 1;; ++pass) {
         if (LogProgress) LogProgress("lines iterations  " + std::to_string(pass));
         // Means are never negative, so a pick of mean zero stays the pick.
         int bestI = -1;
-        const BestPairTable<NoPayload>::Entry* best = nullptr;
+        const Table::Entry* best = nullptr;
         if (!pairs.FindBest(bestI, best)) break;
         const int bestJ = best->j;
         if (!(best->measures.pickA < LineMeanDevLimit && best->measures.pickB < LineMaxDevLimit)) break;
 
         const int i = bestI, j = bestJ;
         const int last = static_cast<int>(SkelLines.size()) - 1;
-        std::vector<int> touched{i, j};
-        if (last != j) touched.push_back(last);
-        for (int line : touched) removePairsOf(line);
-        for (int line : touched) removeAt(line);
-
-        for (int pos : positions[j]) LineMembers[pos].line = i;
+        // The last line moves to j unchanged: its pairs with lines other than
+        // i and j keep their deviations.
+        kept.clear();
+        if (last != j)
+            for (int end : endsOf(last))
+                for (int other : linesAt.At(end)) {
+                    if (other == last || other == i || other == j) continue;
+                    if (const Table::Entry* e = pairs.Find(std::min(other, last), std::max(other, last)))
+                        kept.push_back({other, e->measures});
+                }
+        // i leaves the end it shares with j; its pairs at the other end are
+        // measured again below and overwrite their entries.
         {
-            std::vector<int> merged;
-            std::merge(positions[i].begin(), positions[i].end(), positions[j].begin(), positions[j].end(),
-                       std::back_inserter(merged));
-            positions[i] = std::move(merged);
-            positions[j].clear();
+            const PointPair& li = SkelLines[i];
+            const PointPair& lj = SkelLines[j];
+            const int leaving = (li.first == lj.first || li.first == lj.last) ? li.first : li.last;
+            if (leaving >= 0 && leaving < static_cast<int>(pointCount))
+                for (int other : linesAt.At(leaving))
+                    if (other != i) pairs.Erase(std::min(i, other), std::max(i, other));
         }
+        removePairsOf(j);
+        if (last != j) removePairsOf(last);
+        removeAt(i);
+        removeAt(j);
+        if (last != j) removeAt(last);
+
+        for (int pos = positions.Head(j); pos >= 0; pos = positions.Next(pos)) LineMembers[pos].line = i;
+        positions.Merge(i, j);
         PointPair& li = SkelLines[i];
         const PointPair lj = SkelLines[j];
         int shared;
@@ -159,34 +234,38 @@ void CenterLineTracer::BuildLines() {
         }
         if (j != last) {
             SkelLines[j] = SkelLines[last];
-            for (int pos : positions[last]) LineMembers[pos].line = j;
-            positions[j] = std::move(positions[last]);
+            for (int pos = positions.Head(last); pos >= 0; pos = positions.Next(pos)) LineMembers[pos].line = j;
+            positions.MoveLine(j, last);
         }
         SkelLines.pop_back();
-        positions.pop_back();
+        positions.PopLine();
         addAt(i);
-        if (j < static_cast<int>(SkelLines.size())) addAt(j);
+        const bool moved = j < static_cast<int>(SkelLines.size());
+        if (moved) addAt(j);
 
         int tailLine = -1;
         int removed = -1;
-        for (int pos : positions[i])
+        for (int pos = positions.Head(i); pos >= 0; pos = positions.Next(pos))
             if (LineMembers[pos].point == shared) {
                 removed = pos;
                 break;
             }
         if (removed >= 0) {
-            EraseValue(positions[i], removed);
+            positions.Erase(i, removed);
             const int tail = static_cast<int>(LineMembers.size()) - 1;
             if (removed != tail) {
                 tailLine = LineMembers[tail].line;
                 LineMembers[removed] = LineMembers[tail];
-                EraseValue(positions[tailLine], tail);
-                InsertSorted(positions[tailLine], removed);
+                positions.Erase(tailLine, tail);
+                positions.Insert(tailLine, removed);
             }
             LineMembers.pop_back();
         }
+        // The moved line's member order changes when it held the tail entry.
+        if (moved && tailLine != j)
+            for (const KeptPair& k : kept) assign(j, k.other, k.measures);
         addPairsOf(i);
-        if (j < static_cast<int>(SkelLines.size())) addPairsOf(j);
+        if (moved && tailLine == j) addPairsOf(j);
         if (tailLine >= 0 && tailLine != i && tailLine != j) addPairsOf(tailLine);
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "centerline/CenterLineTracer.h"
+#include "centerline/LinesAtPoints.h"
 
 namespace glimra::centerline {
 
@@ -99,9 +100,22 @@ void CenterLineTracer::SimplifyLines() {
         for (const PointPair& l : SkelLines) account(l, 1);
         auto twoAt = [&](int s) { return s >= 0 && s < static_cast<int>(linesAt.size()) && linesAt[s] == 2; };
         const int count = static_cast<int>(SkelLines.size());
+        // Only lines sharing an end with k can join it: they are visited in
+        // ascending order from the lines at k's ends, which move as it grows.
+        LinesAtPoints at(SkelLines, SkelPoints.size());
+        auto nextAtEnds = [&](int k, int after) {
+            int next = count;
+            for (int end : {SkelLines[k].first, SkelLines[k].last}) {
+                const LinesAtPoints::List list = at.At(end);
+                auto it = std::upper_bound(list.begin(), list.end(), after);
+                while (it != list.end() && *it == k) ++it;
+                if (it != list.end()) next = std::min(next, *it);
+            }
+            return next;
+        };
         for (int k = 0; k < count; ++k) {
             if (!st.kept[k]) continue;
-            for (int j = 0; j < count; ++j) {
+            for (int j = nextAtEnds(k, -1); j < count; j = nextAtEnds(k, j)) {
                 if (j == k || !st.kept[j]) continue;
                 auto join = [&](int shared, int outerK, int outerJ, bool moveFirst, int newEnd) {
                     if (!st.kept[j] || !twoAt(shared)) return;
@@ -110,7 +124,9 @@ void CenterLineTracer::SimplifyLines() {
                     st.trinfo[j].ton = k;
                     st.joined[k] = 1;
                     account(SkelLines[k], -1);
+                    const PointPair before = SkelLines[k];
                     (moveFirst ? SkelLines[k].first : SkelLines[k].last) = newEnd;
+                    at.Moved(k, before, SkelLines[k]);
                     account(SkelLines[k], 1);
                 };
                 if (SkelLines[k].first == SkelLines[j].first)
@@ -127,19 +143,20 @@ void CenterLineTracer::SimplifyLines() {
     Compact(SkelLines, LineMembers, st);
     st.Start(SkelLines.size(), true);
 
+    // The scans over all lines for the ones at a point visit these instead.
+    LinesAtPoints at(SkelLines, SkelPoints.size());
     auto linesAtPoint = [&](int point, std::vector<int>* found) {
         int n = 0;
-        for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k)
-            if (SkelLines[k].first == point || SkelLines[k].last == point) {
-                if (found && found->size() < 2) found->push_back(k);
-                if (++n > 2) break;
-            }
+        for (int k : at.At(point)) {
+            if (found && found->size() < 2) found->push_back(k);
+            if (++n > 2) break;
+        }
         return n;
     };
     auto countAt = [&](int point, bool unjoinedOnly) {
         int n = 0;
-        for (int k = 0; k < static_cast<int>(SkelLines.size()); ++k)
-            if ((SkelLines[k].first == point || SkelLines[k].last == point) && (!unjoinedOnly || st.joined[k] == 0)) ++n;
+        for (int k : at.At(point))
+            if (!unjoinedOnly || st.joined[k] == 0) ++n;
         return n;
     };
     auto inBox = [&](const Cell& c) { return InCellBox(c.row, c.col); };
@@ -169,8 +186,10 @@ void CenterLineTracer::SimplifyLines() {
             const int line = first2[0];
             const int o = SkelLines[line].first == p ? SkelLines[line].last : SkelLines[line].first;
             int others = 0;
-            for (const PointPair& l : SkelLines)
+            for (int k : at.At(o)) {
+                const PointPair& l = SkelLines[k];
                 if ((l.first == o && l.last != p) || (l.last == o && l.first != p)) ++others;
+            }
             if (others == 1) {
                 const double r1 = R(p), r2 = R(o), d = len(p, o);
                 const double m = MinRadiusAlong(P(p), P(o));
@@ -207,7 +226,7 @@ void CenterLineTracer::SimplifyLines() {
                             ++found;
                         }
                     };
-                    for (int g = 0; g < static_cast<int>(SkelLines.size()); ++g) {
+                    for (int g : at.At(cur)) {
                         const PointPair& lg = SkelLines[g];
                         if (lg.first == lg.last) continue;
                         if (lg.first == cur && lg.last != prev) consider(g, lg.first, lg.last);
@@ -279,6 +298,7 @@ void CenterLineTracer::SimplifyLines() {
                     const bool useB = R(e) <= R(near);
                     if (std::abs(a.row - b.row) < 7) a.row = b.row = useB ? B.row : A.row;
                     if (std::abs(a.col - b.col) < 7) a.col = b.col = useB ? B.col : A.col;
+                    at.Moved(chain[0], SkelLines[chain[0]], PointPair{e, near});
                     SkelLines[chain[0]] = PointPair{e, near};
                     movePoint(e, a);
                     movePoint(near, b);

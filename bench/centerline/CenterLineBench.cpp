@@ -115,6 +115,28 @@ void BM_StageTimes(benchmark::State& state, const std::string& name) {
 BENCHMARK_CAPTURE(BM_StageTimes, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StageTimes, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
 
+// Stages 11 to 17 alone, from a copy of the state after stage 10.
+void BM_LineStages(benchmark::State& state, const std::string& name) {
+    std::vector<CenterLineTracer> ready;
+    for (auto& group : glimra::centerline::CenterLineGroups(Shapes().at(name))) {
+        CenterLineTracer t;
+        t.InitCenterLine();
+        t.TraceInput = std::move(group);
+        bool go = true;
+        for (int stage = 0; stage <= 10 && go; ++stage) go = t.RunCenterLineStage(stage) == 1;
+        if (go) ready.push_back(std::move(t));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CenterLineTracer> tracers = ready;
+        state.ResumeTiming();
+        for (CenterLineTracer& t : tracers)
+            for (int stage = 11; stage < 18; ++stage) t.RunCenterLineStage(stage);
+    }
+}
+BENCHMARK_CAPTURE(BM_LineStages, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LineStages, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_GetCenterLine, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GetCenterLine, ring, std::string("ring"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GetCenterLine, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
