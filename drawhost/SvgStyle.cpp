@@ -3,7 +3,6 @@
 #include <2geom/transforms.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
 #include <cstdint>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace glimra::drawhost::svg {
@@ -451,56 +451,14 @@ std::string Declarations(const std::string& style, const std::function<bool(cons
     return kept;
 }
 
-void AppendNumber(std::string& text, double value) {
-    if (std::fabs(value) < 1e-12) value = 0.0;
-    // The text of printf's "%.12g". When the shortest digits that read back
-    // as the value are at most twelve, rounding to twelve gives those very
-    // digits, so the fast shortest conversion is placed as %g places it.
-    char buffer[40];
-    const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const char* at = buffer;
-    const bool negative = *at == '-';
-    if (negative) ++at;
-    char digits[20];
-    int count = 0;
-    for (; at < shortest.ptr && *at != 'e'; ++at)
-        if (*at != '.') digits[count++] = *at;
-    int exponent = 0;
-    const bool below = at[1] == '-';
-    for (const char* e = at + 2; e < shortest.ptr; ++e) exponent = exponent * 10 + (*e - '0');
-    if (below) exponent = -exponent;
-    if (count > 12 || exponent < -4 || exponent >= 12) {
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
-        text.append(buffer, written.ptr);
-        return;
-    }
-    if (negative) text += '-';
-    if (exponent < 0) {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text.append(digits, static_cast<std::size_t>(count));
-        return;
-    }
-    const int whole = exponent + 1;
-    if (count <= whole) {
-        text.append(digits, static_cast<std::size_t>(count));
-        text.append(static_cast<std::size_t>(whole - count), '0');
-    } else {
-        text.append(digits, static_cast<std::size_t>(whole));
-        text += '.';
-        text.append(digits + whole, static_cast<std::size_t>(count - whole));
-    }
-}
-
-std::string FormatNumber(double value) {
-    std::string text;
-    AppendNumber(text, value);
-    return text;
-}
-
 std::string ToUtf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t wide : text) {
+    // Plain ASCII, the usual name, character for character.
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x80) ++plain;
+    std::string out(plain, '\0');
+    for (std::size_t k = 0; k < plain; ++k) out[k] = static_cast<char>(text[k]);
+    if (plain == text.size()) return out;
+    for (wchar_t wide : std::wstring_view(text).substr(plain)) {
         auto c = static_cast<std::uint32_t>(wide);
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;  // not allowed in XML
         if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;

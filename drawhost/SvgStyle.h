@@ -9,6 +9,7 @@
 #include <2geom/affine.h>
 
 #include "drawhost/ModelGeometry.h"
+#include "drawhost/SvgNumber.h"
 
 namespace glimra::drawhost::svg {
 
@@ -75,9 +76,6 @@ std::string Declarations(const std::string& style, const std::function<bool(cons
 // without the font: about half an em each.
 inline double EstimatedLineWidthEms(std::size_t characters) { return 0.55 * static_cast<double>(characters); }
 
-// A number as "%.12g" writes it, tiny values as 0.
-std::string FormatNumber(double value);
-void AppendNumber(std::string& text, double value);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 std::string FormatColour(const Rgb& colour);

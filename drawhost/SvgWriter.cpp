@@ -3,9 +3,11 @@
 #include <2geom/transforms.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,10 +23,46 @@ using namespace hostapi;
 
 namespace {
 
+// Values are written with their length, not measured again.
+void SetValue(pugi::xml_attribute attribute, const std::string& value) { attribute.set_value(value.data(), value.size()); }
+
 bool Finite(const Geom::Affine& affine) {
     for (int i = 0; i < 6; ++i)
         if (!std::isfinite(affine[i])) return false;
     return true;
+}
+
+// What the writer reads of the shapes of a list, asked for a few shapes
+// ahead: the shapes lie all over memory, and each would otherwise wait for
+// its parts one after another. Each step reads only what an earlier step
+// asked for.
+void PrefetchShapeParts(const Shape& shape) {
+    const ShapeState& state = shape.State();
+    __builtin_prefetch(state.label.data());
+    __builtin_prefetch(state.outline.get());
+}
+
+void PrefetchShapePoints(const Shape& shape) {
+    if (const CurveData* outline = shape.State().outline.get()) __builtin_prefetch(outline->subPaths.data());
+}
+
+void PrefetchShapeSegments(const Shape& shape) {
+    const CurveData* outline = shape.State().outline.get();
+    if (!outline || outline->subPaths.empty()) return;
+    __builtin_prefetch(outline->subPaths.front().nodes.data());
+    __builtin_prefetch(outline->subPaths.front().segments.data());
+}
+
+template <class Write>
+void ForEachShape(const ShapeList& shapes, Write write) {
+    const std::size_t count = shapes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 16 < count) __builtin_prefetch(&shapes[i + 16]->State());
+        if (i + 12 < count) PrefetchShapeParts(*shapes[i + 12]);
+        if (i + 8 < count) PrefetchShapePoints(*shapes[i + 8]);
+        if (i + 4 < count) PrefetchShapeSegments(*shapes[i + 4]);
+        write(*shapes[i]);
+    }
 }
 
 class SvgWriter {
@@ -52,7 +90,7 @@ public:
             pugi::xml_node group = root.append_child("g");
             group.append_attribute("inkscape:groupmode") = "layer";
             group.append_attribute("inkscape:label") = svg::ToUtf8(layer->Name()).c_str();
-            for (const ShapePtr& shape : layer->Shapes()) WriteShape(group, *shape);
+            ForEachShape(layer->Shapes(), [&](const Shape& shape) { WriteShape(group, shape); });
         }
         if (!defs_.first_child()) root.remove_child(defs_);
     }
@@ -72,10 +110,11 @@ public:
         for (const auto& layer : document_.Layers()) {
             const LayerSourceLink* link = layer->Source().get();
             if (link && link->source.get() == &source) {
-                claimed_.insert(link->element.internal_object());
+                claimed_.push_back(link->element.internal_object());
                 Claim(layer->Shapes(), source);
             }
         }
+        std::sort(claimed_.begin(), claimed_.end(), std::less<>());
         RemoveUnclaimed(source);
         for (const auto& layer : document_.Layers()) {
             const LayerSourceLink* link = layer->Source().get();
@@ -108,16 +147,18 @@ private:
         while (!pending.empty()) {
             auto [original, copy] = pending.back();
             pending.pop_back();
-            copies_.emplace(original.internal_object(), copy);
+            copies_.emplace_back(original.internal_object(), copy);
             for (pugi::xml_node a = original.first_child(), b = copy.first_child(); a && b;
                  a = a.next_sibling(), b = b.next_sibling())
                 pending.emplace_back(a, b);
         }
+        std::sort(copies_.begin(), copies_.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     }
 
     pugi::xml_node Copy(const pugi::xml_node& original) const {
-        auto found = copies_.find(original.internal_object());
-        return found == copies_.end() ? pugi::xml_node() : found->second;
+        const auto found = std::lower_bound(copies_.begin(), copies_.end(), original.internal_object(),
+                                            [](const auto& entry, pugi::xml_node_struct* node) { return std::less<>()(entry.first, node); });
+        return found == copies_.end() || found->first != original.internal_object() ? pugi::xml_node() : found->second;
     }
 
     // The link of a shape whose element can stay: read from this file and
@@ -134,7 +175,7 @@ private:
 
     void ClaimDeep(const Shape& shape) {
         if (const SourceLink* link = shape.Source().get(); link && link->element)
-            claimed_.insert(link->element.internal_object());
+            claimed_.push_back(link->element.internal_object());
         for (const ShapePtr& member : shape.Members()) ClaimDeep(*member);
         for (const ShapePtr& content : shape.ClipContents()) ClaimDeep(*content);
     }
@@ -147,7 +188,7 @@ private:
                 ClaimDeep(*shape);
                 continue;
             }
-            claimed_.insert(link->element.internal_object());
+            claimed_.push_back(link->element.internal_object());
             if (shape->IsGroupLike()) Claim(shape->Members(), source);
         }
     }
@@ -157,7 +198,7 @@ private:
     void RemoveUnclaimed(const SvgSource& source) {
         std::unordered_set<pugi::xml_node_struct*> removed;
         for (const pugi::xml_node& element : source.linkedElements) {
-            if (claimed_.count(element.internal_object())) continue;
+            if (std::binary_search(claimed_.begin(), claimed_.end(), element.internal_object(), std::less<>())) continue;
             bool inside = false;
             for (pugi::xml_node up = element.parent(); up && !inside; up = up.parent())
                 inside = removed.count(up.internal_object()) > 0;
@@ -306,8 +347,7 @@ private:
     void Name(pugi::xml_node& node, const Shape& shape) {
         // The name goes into the label only: an id would come back as the
         // name of a shape that had none.
-        if (!shape.State().label.empty())
-            node.append_attribute("inkscape:label") = svg::ToUtf8(shape.State().label).c_str();
+        if (!shape.State().label.empty()) SetValue(node.append_attribute("inkscape:label"), svg::ToUtf8(shape.State().label));
         if (shape.State().angle != 0.0)
             node.append_attribute("drawhost:angle") = svg::FormatNumber(shape.State().angle).c_str();
         if (shape.State().hasPivot)
@@ -321,7 +361,7 @@ private:
         std::string data;
         std::size_t points = 0;
         for (const SubPathData& path : curve.subPaths) points += path.nodes.size() + 2 * path.segments.size();
-        data.reserve(points * 20);
+        data.reserve(points * 32);
         auto point = [&](const Point& at) {
             const Geom::Point p = Geom::Point(at.x, at.y) * toSvg_;
             if (!std::isfinite(p[Geom::X]) || !std::isfinite(p[Geom::Y]))
@@ -367,7 +407,7 @@ private:
             clip.append_child("path").append_attribute("d") = PathData(*state.outline).c_str();
             pugi::xml_node contents = container.append_child("g");
             contents.append_attribute("clip-path") = ("url(#" + clipId + ")").c_str();
-            for (const ShapePtr& content : shape.ClipContents()) WriteShape(contents, *content);
+            ForEachShape(shape.ClipContents(), [&](const Shape& content) { WriteShape(contents, content); });
             return;
         }
         WriteOwn(parent, shape);
@@ -379,7 +419,7 @@ private:
             pugi::xml_node group = parent.append_child("g");
             Name(group, shape);
             if (state.kind != ShapeGroup) group.append_attribute("drawhost:kind") = state.kind;
-            for (const ShapePtr& member : shape.Members()) WriteShape(group, *member);
+            ForEachShape(shape.Members(), [&](const Shape& member) { WriteShape(group, member); });
             return;
         }
         if (state.kind == ShapeBitmap && state.bitmap) {
@@ -421,7 +461,8 @@ private:
             if (anchor != 0.0) css += anchor == 0.5 ? ";text-anchor:middle" : ";text-anchor:end";
             if (content.bold) css += ";font-weight:bold";
             if (content.italic) css += ";font-style:italic";
-            css += ";" + StyleCss(state.style, state.style.outlined);
+            css += ';';
+            css += StyleCss(state.style, state.style.outlined);
             text.append_attribute("style") = css.c_str();
             text.append_attribute("drawhost:alignment") = content.alignment;
             // The drawn outline (glyphs or box) as this host made it.
@@ -451,24 +492,43 @@ private:
         pugi::xml_node path = parent.append_child("path");
         Name(path, shape);
         if (state.kind != ShapeCurve) path.append_attribute("drawhost:kind") = state.kind;
-        path.append_attribute("d") = PathData(*state.outline).c_str();
-        path.append_attribute("style") = StyleCss(state.style, true).c_str();
+        SetValue(path.append_attribute("d"), PathData(*state.outline));
+        SetValue(path.append_attribute("style"), StyleCss(state.style, true));
     }
 
     // Fill and outline as CSS declarations, lengths in the units written.
     std::string StyleCss(const ShapeStyle& style, bool withStroke) const {
-        std::string css = "fill:" + (style.filled ? svg::FormatColour(style.fill) : std::string("none"));
+        std::string css;
+        css.reserve(96);
+        css += "fill:";
+        css += style.filled ? svg::FormatColour(style.fill) : std::string("none");
         if (style.evenOdd) css += ";fill-rule:evenodd";
-        if (style.fillOpacity != 1.0) css += ";fill-opacity:" + svg::FormatNumber(style.fillOpacity);
-        if (style.opacity != 1.0) css += ";opacity:" + svg::FormatNumber(style.opacity);
-        if (!withStroke) return css + ";stroke:none";
-        css += ";stroke:" + (style.outlined ? svg::FormatColour(style.outline) : std::string("none"));
-        css += ";stroke-width:" + svg::FormatNumber(style.outlineWidth * unitsPerMm_);
-        if (style.outlineOpacity != 1.0) css += ";stroke-opacity:" + svg::FormatNumber(style.outlineOpacity);
+        if (style.fillOpacity != 1.0) {
+            css += ";fill-opacity:";
+            svg::AppendNumber(css, style.fillOpacity);
+        }
+        if (style.opacity != 1.0) {
+            css += ";opacity:";
+            svg::AppendNumber(css, style.opacity);
+        }
+        if (!withStroke) {
+            css += ";stroke:none";
+            return css;
+        }
+        css += ";stroke:";
+        css += style.outlined ? svg::FormatColour(style.outline) : std::string("none");
+        css += ";stroke-width:";
+        svg::AppendNumber(css, style.outlineWidth * unitsPerMm_);
+        if (style.outlineOpacity != 1.0) {
+            css += ";stroke-opacity:";
+            svg::AppendNumber(css, style.outlineOpacity);
+        }
         if (!style.dashes.empty()) {
             css += ";stroke-dasharray:";
-            for (std::size_t i = 0; i < style.dashes.size(); ++i)
-                css += (i ? "," : "") + svg::FormatNumber(style.dashes[i] * unitsPerMm_);
+            for (std::size_t i = 0; i < style.dashes.size(); ++i) {
+                if (i) css += ',';
+                svg::AppendNumber(css, style.dashes[i] * unitsPerMm_);
+            }
         }
         return css;
     }
@@ -479,8 +539,9 @@ private:
     pugi::xml_node root_;
     pugi::xml_node scratch_;  // where new elements are made before they are placed
     double unitsPerMm_ = 1.0;  // of the units written
-    std::unordered_map<pugi::xml_node_struct*, pugi::xml_node> copies_;
-    std::unordered_set<pugi::xml_node_struct*> claimed_;
+    // Sorted once filled, and searched: one block each, not a node per entry.
+    std::vector<std::pair<pugi::xml_node_struct*, pugi::xml_node>> copies_;  // by the node as read
+    std::vector<pugi::xml_node_struct*> claimed_;
     int count_ = 0;
 };
 
@@ -495,17 +556,37 @@ unsigned SaveFormat(const Document& document) {
                              : pugi::format_default | pugi::format_no_declaration;
 }
 
+// The saved text in blocks, each as large as all before it, joined once at
+// the end: no buffer grown and copied again and again.
+class BlockWriter : public pugi::xml_writer {
+public:
+    void write(const void* data, std::size_t size) override {
+        if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < size)
+            blocks_.emplace_back().reserve(std::max({size, total_, std::size_t{1} << 16}));
+        blocks_.back().append(static_cast<const char*>(data), size);
+        total_ += size;
+    }
+    std::string Joined() {
+        if (blocks_.size() == 1) return std::move(blocks_.front());
+        std::string text;
+        text.reserve(total_);
+        for (const std::string& block : blocks_) text += block;
+        return text;
+    }
+
+private:
+    std::vector<std::string> blocks_;
+    std::size_t total_ = 0;
+};
+
 }  // namespace
 
 std::string WriteSvgText(const Document& document) {
     pugi::xml_document xml;
     Build(document, xml);
-    struct Appender : pugi::xml_writer {
-        std::string text;
-        void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } out;
+    BlockWriter out;
     xml.save(out, "  ", SaveFormat(document));
-    return std::move(out.text);
+    return out.Joined();
 }
 
 // The file is written beside its target and put in its place only once it

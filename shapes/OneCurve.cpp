@@ -96,6 +96,9 @@ void TOneCurveNew::RemoveStonesOverlapping(double Gap) {
     if (FPath.empty()) return;
     const catalog::TGlimraLib* lib = catalog::GlimraLib;
     std::vector<StoneDisc> discs;
+    std::size_t stoneCount = 0;
+    for (auto& path : FPath) stoneCount += path->Stones().size();
+    discs.reserve(stoneCount);
     for (auto& path : FPath) {
         for (TOneStone& stone : path->Stones()) {
             stone.Enabled = true;
@@ -110,12 +113,10 @@ void TOneCurveNew::RemoveStonesOverlapping(double Gap) {
     std::size_t next = 0;
     for (auto& path : FPath) {
         TOneStoneArr& stones = path->Stones();
-        TOneStoneArr kept;
-        kept.reserve(stones.size());
-        for (const TOneStone& stone : stones) {
-            if (keep[next++]) kept.push_back(stone);
-        }
-        stones = std::move(kept);
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < stones.size(); ++k)
+            if (keep[next++]) stones[kept++] = stones[k];
+        stones.resize(kept);
     }
 }
 

@@ -7,21 +7,15 @@
 #include <new>
 #include <unordered_map>
 
-#include <sys/mman.h>
+#include "shapes/StoneOverlapGrid.h"
 
 namespace glimra::shapes {
+
+using namespace overlap;
 
 namespace {
 
 constexpr std::int32_t NoStone = -1;
-
-bool Overlaps(const StoneDisc& a, const StoneDisc& b, double gap) {
-    const double dx = a.X - b.X;
-    const double dy = a.Y - b.Y;
-    return std::sqrt(dx * dx + dy * dy) < (a.Size + b.Size) / 2.0 + gap;
-}
-
-bool HasFiniteCentre(const StoneDisc& disc) { return std::isfinite(disc.X) && std::isfinite(disc.Y); }
 
 // Kept stones of a cell as a linked list threaded through one array, so they
 // need no allocation of their own (a 32-bit index: no list of stones comes
@@ -40,16 +34,7 @@ private:
     std::vector<std::int32_t> next_;
 };
 
-// Neighbourhoods are visited in the stones' order, all over the array: with
-// large pages the address translations of a big array stay cached.
-constexpr std::align_val_t LargePage{std::size_t{2} << 20};
-
-void AdviseLargePages(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t page = std::uintptr_t{2} << 20;
-    const auto first = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
+constexpr std::align_val_t LargePage{LargePageBytes};
 
 // Cells in one dense array over the box of the centres: the usual case, where
 // stones lie close together. Kept stones are copied into their cell, since
@@ -152,22 +137,22 @@ private:
     std::unordered_map<CellKey, std::int32_t, CellKeyHash> heads_;
 };
 
-// Clamped so that a tiny cell never overflows; neighbours stay neighbours.
-std::int64_t CellIndex(double offset, double cellSize) {
-    const double index = std::floor(offset / cellSize);
-    constexpr double limit = 4.0e18;
-    if (!(index < limit)) return static_cast<std::int64_t>(limit);
-    if (index < -limit) return static_cast<std::int64_t>(-limit);
-    return static_cast<std::int64_t>(index);
+// Whether most stones lie next to the one placed before them, as fills
+// place them in rows: then the neighbourhoods visited in placement order
+// stay in the caches. Judged on consecutive pairs spread over the list.
+bool PlacedAlongEachOther(const std::vector<StoneDisc>& discs, const Grid& grid) {
+    constexpr std::size_t samples = 4096;
+    const std::size_t step = std::max<std::size_t>(1, (discs.size() - 1) / samples);
+    std::size_t sampled = 0, near = 0;
+    for (std::size_t i = 0; i + 1 < discs.size(); i += step) {
+        const StoneDisc& a = discs[i];
+        const StoneDisc& b = discs[i + 1];
+        if (!HasFiniteCentre(a) || !HasFiniteCentre(b)) continue;
+        ++sampled;
+        near += std::abs(grid.Column(a) - grid.Column(b)) <= 1 && std::abs(grid.Row(a) - grid.Row(b)) <= 1;
+    }
+    return 2 * near >= sampled;
 }
-
-struct Grid {
-    double OriginX = 0.0;
-    double OriginY = 0.0;
-    double CellSize = 1.0;
-    std::int64_t Column(const StoneDisc& disc) const { return CellIndex(disc.X - OriginX, CellSize); }
-    std::int64_t Row(const StoneDisc& disc) const { return CellIndex(disc.Y - OriginY, CellSize); }
-};
 
 template <class Cells>
 void KeepInOrder(const std::vector<StoneDisc>& discs, double gap, const Grid& grid, Cells& cells,
@@ -198,13 +183,15 @@ void KeepInOrder(const std::vector<StoneDisc>& discs, double gap, const Grid& gr
 
 }  // namespace
 
-std::vector<bool> KeepNonOverlappingStones(const std::vector<StoneDisc>& Discs, double Gap) {
+std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::vector<StoneDisc>& Discs, double Gap) {
     std::vector<bool> keep(Discs.size(), true);
     double largestSize = -HUGE_VAL;
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    std::size_t finiteCount = 0;
     for (const StoneDisc& disc : Discs) {
         if (!std::isnan(disc.Size)) largestSize = std::max(largestSize, disc.Size);
         if (!HasFiniteCentre(disc)) continue;
+        ++finiteCount;
         minX = std::min(minX, disc.X);
         maxX = std::max(maxX, disc.X);
         minY = std::min(minY, disc.Y);
@@ -214,12 +201,25 @@ std::vector<bool> KeepNonOverlappingStones(const std::vector<StoneDisc>& Discs, 
     if (!(reach > 0.0) || !(minX <= maxX)) return keep;  // nothing can be nearer than a non-positive distance
     // Slightly larger cells keep rounding from pushing a pair two cells apart.
     Grid grid{minX, minY, reach * (1.0 + 1e-9) + 1e-12};
+    grid.LastColumn = CellIndex(maxX - minX, grid.CellSize);
+    grid.LastRow = CellIndex(maxY - minY, grid.CellSize);
 
     const double columns = std::floor((maxX - minX) / grid.CellSize) + 1.0;
     const double rows = std::floor((maxY - minY) / grid.CellSize) + 1.0;
     // Dense while the array stays within a few cells per stone.
     const double denseLimit = 4.0 * static_cast<double>(Discs.size()) + 4096.0;
-    if (columns * rows <= denseLimit) {
+    const bool dense = columns * rows <= denseLimit;
+
+    // Stones spread thinly, or many placed in no order of place, whose
+    // neighbourhoods would be met all over memory: the pairs are found in
+    // the cells' order instead.
+    constexpr std::size_t manyStones = std::size_t{1} << 18;
+    const bool byPairs = method == Method::OverlappingPairs ||
+                         (method == Method::Automatic &&
+                          (!dense || (finiteCount >= manyStones && !PlacedAlongEachOther(Discs, grid))));
+    if (byPairs && KeepByOverlappingPairs(Discs, Gap, grid, finiteCount, keep)) return keep;
+
+    if (dense) {
         DenseCells cells(static_cast<std::int64_t>(columns), static_cast<std::int64_t>(rows));
         KeepInOrder(Discs, Gap, grid, cells, keep);
     } else {
@@ -227,6 +227,10 @@ std::vector<bool> KeepNonOverlappingStones(const std::vector<StoneDisc>& Discs, 
         KeepInOrder(Discs, Gap, grid, cells, keep);
     }
     return keep;
+}
+
+std::vector<bool> KeepNonOverlappingStones(const std::vector<StoneDisc>& Discs, double Gap) {
+    return KeepNonOverlappingStonesBy(Method::Automatic, Discs, Gap);
 }
 
 }  // namespace glimra::shapes

@@ -44,18 +44,34 @@ void PaintStones(benchmark::State& state) {
 }
 BENCHMARK(PaintStones)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-void SaveSvg(benchmark::State& state) {
-    auto app = drawhost::Application::Create();
-    auto document = Stones(app, static_cast<int>(state.range(0)));
+void TimeSaving(benchmark::State& state, const drawhost::Document& document) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string text = drawhost::WriteSvgText(*document);
+        const std::string text = drawhost::WriteSvgText(document);
         bytes += text.size();
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
+
+void SaveSvg(benchmark::State& state) {
+    auto app = drawhost::Application::Create();
+    TimeSaving(state, *Stones(app, static_cast<int>(state.range(0))));
+}
 BENCHMARK(SaveSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same drawing read from its file and saved again, one stone in ten
+// moved: the elements of the others are kept as they were read.
+void SaveReadSvg(benchmark::State& state) {
+    auto app = drawhost::Application::Create();
+    const std::string written = drawhost::WriteSvgText(*Stones(app, static_cast<int>(state.range(0))));
+    auto document = app->NewDocument();
+    drawhost::ReadSvgText(written, *document);
+    const IVGShapesPtr shapes = document->Layers().front()->ShapesGet();
+    for (int i = 1; i <= shapes->CountGet(); i += 10) shapes->ItemAt(i)->MoveBy(0.5, 0);
+    TimeSaving(state, *document);
+}
+BENCHMARK(SaveReadSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A file declaring an entity whose text holds many ampersands that start
 // no reference: filling in entities stays linear in the file's size.

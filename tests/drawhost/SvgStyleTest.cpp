@@ -2,6 +2,7 @@
 // writes reads back the same.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -135,10 +136,58 @@ TEST(SvgStyle, NumbersAreWrittenAsPrintfWritesThem) {
         values.push_back(unit(random) * scale);
         values.push_back(std::round(unit(random) * 1e6) / 1000 * scale);  // few digits
     }
+    // Exact ties at the thirteenth digit, and the neighbours of the values
+    // that round up to the next power of ten or cross the ends of the fixed
+    // notation.
+    for (double tie : {1234567890.125, 1234567890.375, 4096.00000000005, 0.5000000000005, 2.5, 12345678901.25})
+        for (double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)}) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+    for (int exponent = -6; exponent <= 13; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        for (double edge : {power, power * (1 - 5e-13), power * (1 - 4.9e-13), power * (1 + 5e-13), power * 9.9999999999995}) {
+            double value = edge;
+            for (int step = 0; step < 4; ++step) {
+                values.push_back(value);
+                values.push_back(-value);
+                value = std::nextafter(value, 0.0);
+            }
+        }
+    }
+    values.insert(values.end(), {-0.0, 5e-324, -2.2250738585072014e-308, 1.7976931348623157e308, 1e-5, 9.99999999999e-6});
+    // Any bit pattern of a finite double.
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    // Decimals of a few places as typed, up to where they take twelve digits
+    // and past it, and the values next to them.
+    for (int i = 0; i < 100000; ++i) {
+        const double typed = static_cast<double>(random() % 2000000000000) / std::pow(10.0, static_cast<int>(random() % 7));
+        values.push_back(typed);
+        values.push_back(-std::nextafter(typed, 1e300));
+        values.push_back(std::nextafter(typed, 0.0));
+    }
+    // And every magnitude the fixed notation covers, densely.
+    for (int i = 0; i < 200000; ++i) values.push_back(std::ldexp(unit(random), static_cast<int>(random() % 60) - 18));
     for (double value : values) {
         char expected[40];
         std::snprintf(expected, sizeof expected, "%.12g", std::fabs(value) < 1e-12 ? 0.0 : value);
         ASSERT_EQ(svg::FormatNumber(value), expected) << value;
+    }
+    // Appended in place after what is there.
+    std::string text = "d=";
+    svg::AppendNumber(text, -2.5);
+    svg::AppendNumber(text, 1e20);
+    EXPECT_EQ(text, "d=-2.51e+20");
+}
+
+TEST(SvgStyle, ValuesThatAreNotNumbersAreWrittenAsPrintfWritesThem) {
+    for (double value : {HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan("")}) {
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%.12g", value);
+        EXPECT_EQ(svg::FormatNumber(value), expected);
     }
 }
 

@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "shapes/StoneOverlap.h"
+#include "shapes/StoneOverlapGrid.h"
 
 using glimra::shapes::KeepNonOverlappingStones;
 using glimra::shapes::StoneDisc;
+using glimra::shapes::overlap::KeepNonOverlappingStonesBy;
+using glimra::shapes::overlap::Method;
 
 namespace {
 
@@ -25,6 +29,16 @@ std::vector<bool> PairwiseReference(const std::vector<StoneDisc>& discs, double 
     return enabled;
 }
 
+// Both ways of finding the overlaps, and the choice between them.
+constexpr Method Methods[] = {Method::Automatic, Method::PlacementOrder, Method::OverlappingPairs};
+
+void ExpectPairwiseResultByEveryMethod(const std::vector<StoneDisc>& discs, double gap, const std::string& what) {
+    const std::vector<bool> expected = PairwiseReference(discs, gap);
+    for (Method method : Methods)
+        ASSERT_EQ(KeepNonOverlappingStonesBy(method, discs, gap), expected)
+            << what << ", method " << static_cast<int>(method);
+}
+
 TEST(StoneOverlapTest, MatchesThePairwiseScanOnRandomLayouts) {
     std::mt19937 random(20261227);
     struct Layout {
@@ -40,6 +54,7 @@ TEST(StoneOverlapTest, MatchesThePairwiseScanOnRandomLayouts) {
         {200, 1000.0, 1.0, 2.0, 0.0},     // sparse: few removals
         {150, 5.0, -1.0, 0.2, 0.1},       // sizes read from the document (-1) and tiny ones
         {100, 4.0, 1.0, 1.0, -2.0},       // a gap that forbids every removal
+        {300, 1e7, 1e-6, 2e-6, 0.0},      // tiny stones spread wide: more cells than a number holds
     };
     for (const Layout& layout : layouts) {
         for (int round = 0; round < 20; ++round) {
@@ -54,8 +69,9 @@ TEST(StoneOverlapTest, MatchesThePairwiseScanOnRandomLayouts) {
                                                            discs.back().Y, disc.Size};
                 discs.push_back(disc);
             }
-            ASSERT_EQ(KeepNonOverlappingStones(discs, layout.gap), PairwiseReference(discs, layout.gap))
-                << "layout of " << layout.count << " in " << layout.area << ", round " << round;
+            ExpectPairwiseResultByEveryMethod(discs, layout.gap, "layout of " + std::to_string(layout.count) + " in " +
+                                                                     std::to_string(layout.area) + ", round " +
+                                                                     std::to_string(round));
         }
     }
 }
@@ -77,6 +93,52 @@ TEST(StoneOverlapTest, LaterStonesLoseAndRemovedStonesDisableNothing) {
         {"nothing", {}, 0.0, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(KeepNonOverlappingStones(c.discs, c.gap), c.kept) << c.what;
+    for (const Case& c : cases)
+        for (Method method : Methods)
+            EXPECT_EQ(KeepNonOverlappingStonesBy(method, c.discs, c.gap), c.kept) << c.what << ", method " << static_cast<int>(method);
+}
+
+// Sets whose pairs lie at the very threshold, or whose cells are crowded
+// enough that every pair of neighbours cannot all be tested.
+TEST(StoneOverlapTest, MatchesThePairwiseScanAtThresholdsAndInCrowds) {
+    std::mt19937 random(4711);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+
+    // Pairs apart from each other, the second stone of each a few units in
+    // the last place nearer or farther than the sum of the radii and the gap.
+    for (double gap : {0.0, -0.05, 0.3}) {
+        std::vector<StoneDisc> discs;
+        for (int i = 0; i < 3000; ++i) {
+            const StoneDisc anchor{(i % 60) * 20.0 + unit(random), (i / 60) * 20.0 + unit(random), 0.5 + 3 * unit(random)};
+            const double size = 0.5 + 3 * unit(random);
+            const double reach = (anchor.Size + size) / 2 + gap;
+            const double angle = 6.283185307179586 * unit(random);
+            const double scale = 1.0 + static_cast<double>(i % 7 - 3) * 0x1p-52;
+            discs.push_back(anchor);
+            discs.push_back({anchor.X + reach * scale * std::cos(angle), anchor.Y + reach * scale * std::sin(angle), size});
+        }
+        ExpectPairwiseResultByEveryMethod(discs, gap, "threshold, gap " + std::to_string(gap));
+    }
+
+    struct Crowd {
+        const char* what;
+        int count;
+        double side;
+        double hugeSize;  // every 97th stone, making the cells large
+        double minSize, maxSize;
+    } const crowds[] = {
+        {"equal centres", 2000, 0.0, 1.0, 1.0, 1.0},
+        {"huge and tiny stones", 3000, 400.0, 60.0, 0.2, 1.2},
+        {"tiny stones packed", 3000, 20.0, 0.05, 0.01, 0.05},
+    };
+    for (const Crowd& crowd : crowds) {
+        std::vector<StoneDisc> discs;
+        for (int i = 0; i < crowd.count; ++i) {
+            const double size = i % 97 == 0 ? crowd.hugeSize : crowd.minSize + (crowd.maxSize - crowd.minSize) * unit(random);
+            discs.push_back({crowd.side * unit(random), crowd.side * unit(random), size});
+        }
+        ExpectPairwiseResultByEveryMethod(discs, 0.0, crowd.what);
+    }
 }
 
 }  // namespace
