@@ -67,10 +67,10 @@ Circle Circumcircle(double x1, double y1, double x2, double y2, double x3, doubl
     return c;
 }
 
-// What the index keeps of one triangle: its circle beside its number, so a
-// test reads one entry and not the triangle.
+// What the index keeps of one triangle: its numbers only. A circle sits in
+// many buckets while few of its entries are ever read, and the live
+// triangles' records stay in cache, so small entries cost less than copies.
 struct CircleEntry {
-    double xc, yc, r, rsqr;
     int serial;  // which triangle, never reused
     int record;  // where it is kept while it lives
 };
@@ -181,18 +181,20 @@ public:
         holding_.clear();
         auto test = [&](const CircleEntry& e) {
             std::uint8_t& state = state_[static_cast<std::size_t>(e.serial)];
+            // A removed triangle's record may hold another one by now.
             if (state != Live) return false;
+            const Circle& c = tris_[static_cast<std::size_t>(e.record)].circle;
             // A circle wholly left of the point is done; the points come in
             // ascending x, so it could never hold a later one either.
-            if (px > e.xc + e.r) {
+            if (px > c.xc + c.r) {
                 state = Complete;
                 return false;
             }
-            const double dx = px - e.xc;
-            const double dy = py - e.yc;
+            const double dx = px - c.xc;
+            const double dy = py - c.yc;
             // Cached circles are compared by r * r, only the first test by
             // the squared radius itself.
-            const double limit = e.serial >= fresh ? e.rsqr : e.r * e.r;
+            const double limit = e.serial >= fresh ? c.rsqr : c.r * c.r;
             if (dx * dx + dy * dy <= limit) {
                 state = Holding;
                 holding_.push_back(e.record);
@@ -273,7 +275,7 @@ private:
 
     CircleEntry EntryOf(int id) const {
         const SweepTriangle& t = tris_[static_cast<std::size_t>(id)];
-        return {t.circle.xc, t.circle.yc, t.circle.r, t.circle.rsqr, t.serial, id};
+        return {t.serial, id};
     }
     std::uint8_t StateOf(int id) const {
         return state_[static_cast<std::size_t>(tris_[static_cast<std::size_t>(id)].serial)];
