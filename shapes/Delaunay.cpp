@@ -122,6 +122,7 @@ public:
         cellX_ = w > 0.0 ? w / cols_ : 1.0;
         cellY_ = h > 0.0 ? h / rows_ : 1.0;
         buckets_.assign(static_cast<std::size_t>(rows_), {});
+        bands_.assign(static_cast<std::size_t>(rows_ / RowsPerBand + 1), {});
         column_ = ColOf(v_[1].x);
         sweepX_ = v_[1].x;
     }
@@ -202,7 +203,9 @@ public:
             }
             return true;
         };
-        Scan(buckets_[static_cast<std::size_t>(RowOf(py))], test);
+        const int row = RowOf(py);
+        Scan(buckets_[static_cast<std::size_t>(row)], test);
+        Scan(bands_[static_cast<std::size_t>(row / RowsPerBand)], test);
         Scan(everywhere_, test);
 
         // Remove them in the order of the slot-by-slot scan, where each
@@ -272,6 +275,7 @@ private:
     // short); found by measuring.
     static constexpr double PointsPerCell = 8.0;
     static constexpr double ColumnAspect = 0.25;
+    static constexpr int RowsPerBand = 8;
 
     CircleEntry EntryOf(int id) const {
         const SweepTriangle& t = tris_[static_cast<std::size_t>(id)];
@@ -293,6 +297,7 @@ private:
     void EnterColumn(int column) {
         column_ = column;
         for (auto& bucket : buckets_) bucket.clear();
+        for (auto& band : bands_) band.clear();
         std::size_t keep = 0;
         for (const PendingCircle p : pending_) {
             if (state_[static_cast<std::size_t>(p.serial)] != Live) continue;
@@ -322,6 +327,13 @@ private:
             r1 = RowOf(c.yc + halfChord);
         }
         const CircleEntry entry = EntryOf(id);
+        // A tall circle goes into the bands of rows it covers instead: far
+        // fewer entries, and it covers most of each band anyway.
+        if (r1 - r0 >= RowsPerBand / 2) {
+            for (int band = r0 / RowsPerBand; band <= r1 / RowsPerBand; ++band)
+                bands_[static_cast<std::size_t>(band)].push_back(entry);
+            return;
+        }
         for (int row = r0; row <= r1; ++row) buckets_[static_cast<std::size_t>(row)].push_back(entry);
     }
 
@@ -346,6 +358,7 @@ private:
     std::vector<int> slots_;
     std::vector<int> free_;  // records of removed triangles
     std::vector<std::vector<CircleEntry>> buckets_;  // one per row of the current column
+    std::vector<std::vector<CircleEntry>> bands_;    // one per band of rows, for the tall circles
     std::vector<PendingCircle> pending_;             // circles reaching past the current column
     std::vector<CircleEntry> everywhere_;            // circles too large to place
     std::vector<int> holding_;
