@@ -70,26 +70,40 @@ public:
     }
 
     // The pair the scan settles on, or false when none takes part; entry
-    // stays valid until the table changes.
+    // stays valid until the table changes. The scan's state after a row
+    // depends on the rows up to it only: the picks of the last scan before
+    // the first changed row stand, and the scan goes on from there.
     bool FindBest(int& bestI, const Entry*& best) const {
+        int firstChanged = static_cast<int>(rows_.size());
+        for (int i : changed_) firstChanged = std::min(firstChanged, i);
         if (changed_.size() * RebuildShare >= rows_.size())
             Rebuild();
         else
             for (int i : changed_) Refresh(i);
         for (int i : changed_) dirty_[static_cast<size_t>(i)] = 0;
         changed_.clear();
+        while (!picks_.empty() && picks_.back().row >= firstChanged) picks_.pop_back();
         bestI = -1;
         best = nullptr;
         double limitA = Empty, limitB = Empty;
-        for (int i = NextRow(0, limitA, limitB); i >= 0; i = NextRow(i + 1, limitA, limitB)) {
-            for (const Entry& e : rows_[static_cast<size_t>(i)]) {
-                const Measures& m = e.measures;
+        if (!picks_.empty()) {
+            const Pick& last = picks_.back();
+            bestI = last.row;
+            best = &rows_[static_cast<size_t>(last.row)][static_cast<size_t>(last.index)];
+            limitA = best->measures.pickA;
+            limitB = best->measures.pickB;
+        }
+        for (int i = NextRow(firstChanged, limitA, limitB); i >= 0; i = NextRow(i + 1, limitA, limitB)) {
+            const auto& row = rows_[static_cast<size_t>(i)];
+            for (size_t k = 0; k < row.size(); ++k) {
+                const Measures& m = row[k].measures;
                 if (!m.takesPart) continue;
                 if (bestI == -1 || (m.testA < limitA && m.testB < limitB)) {
                     bestI = i;
-                    best = &e;
+                    best = &row[k];
                     limitA = m.pickA;
                     limitB = m.pickB;
+                    picks_.push_back({i, static_cast<int>(k)});
                 }
             }
         }
@@ -177,6 +191,11 @@ private:
     mutable std::vector<Node> tree_;
     mutable std::vector<char> dirty_;
     mutable std::vector<int> changed_;
+    // Every pick of the scans in scan order, by row and place in the row.
+    struct Pick {
+        int row, index;
+    };
+    mutable std::vector<Pick> picks_;
 };
 
 }  // namespace glimra::centerline
