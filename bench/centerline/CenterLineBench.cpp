@@ -185,6 +185,25 @@ void BM_StageTimes(benchmark::State& state, const std::string& name) {
 BENCHMARK_CAPTURE(BM_StageTimes, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StageTimes, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
 
+// Stage 2 alone, on copies of the state after stage 1.
+void BM_ThinRaster(benchmark::State& state, const std::string& name) {
+    std::vector<CenterLineTracer> ready;
+    for (auto& group : glimra::centerline::CenterLineGroups(Shapes().at(name))) {
+        CenterLineTracer t;
+        t.InitCenterLine();
+        t.TraceInput = std::move(group);
+        if (t.RunCenterLineStage(0) == 1 && t.RunCenterLineStage(1) == 1) ready.push_back(std::move(t));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CenterLineTracer> tracers = ready;
+        state.ResumeTiming();
+        for (CenterLineTracer& t : tracers) t.ThinRaster();
+    }
+}
+BENCHMARK_CAPTURE(BM_ThinRaster, text_line, std::string("text_line"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ThinRaster, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMicrosecond);
+
 // Stages 11 to 17 alone, from a copy of the state after stage 10.
 void BM_LineStages(benchmark::State& state, const std::string& name) {
     std::vector<CenterLineTracer> ready;

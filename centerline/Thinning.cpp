@@ -1,0 +1,140 @@
+#include "centerline/Thinning.h"
+
+#include <algorithm>
+
+namespace glimra::centerline {
+
+CellBits::CellBits(int rows, int cols)
+    : rows_(rows),
+      cols_(cols),
+      words_((cols + 63) / 64),
+      stride_(words_ + 2),
+      bits_(static_cast<size_t>(rows + 4) * stride_, 0) {}
+
+namespace {
+
+// Word k of a row moved one cell along, so that each bit reads its west
+// (left) or east (right) neighbour; the guard words supply the carries.
+inline uint64_t West(const uint64_t* row, int k) { return (row[k] << 1) | (row[k - 1] >> 63); }
+inline uint64_t East(const uint64_t* row, int k) { return (row[k] >> 1) | (row[k + 1] << 63); }
+
+// One run's pass machinery: the scratch rows of a pass beside the cells.
+class Thinner {
+public:
+    explicit Thinner(const CellBits& cells)
+        : interior_(cells.Rows(), cells.Cols()), marks_(cells.Rows(), cells.Cols()) {}
+
+    // Marks the cells the peeling rule removes; true when there are any.
+    bool MarkPeeled(const CellBits& s) {
+        const int rows = s.Rows(), words = s.Words();
+        // Cells with four set edge neighbours, set or not themselves.
+        for (int r = 0; r < rows; ++r) {
+            const uint64_t *up = s.Row(r - 1), *mid = s.Row(r), *down = s.Row(r + 1);
+            uint64_t* out = interior_.Row(r);
+            for (int k = 0; k < words; ++k) out[k] = up[k] & down[k] & West(mid, k) & East(mid, k);
+        }
+        uint64_t any = 0;
+        for (int r = 0; r < rows; ++r) {
+            const uint64_t *up = s.Row(r - 1), *mid = s.Row(r), *down = s.Row(r + 1);
+            const uint64_t *iUp = interior_.Row(r - 1), *iMid = interior_.Row(r), *iDown = interior_.Row(r + 1);
+            uint64_t* out = marks_.Row(r);
+            for (int k = 0; k < words; ++k) {
+                const uint64_t set = mid[k];
+                if (set == 0) {
+                    out[k] = 0;
+                    continue;
+                }
+                const uint64_t eU = ~up[k], eD = ~down[k], eL = ~West(mid, k), eR = ~East(mid, k);
+                // Per neighbour n with four set edge neighbours: the edge
+                // neighbours of the cell that neither are n nor touch n are empty.
+                const uint64_t viaUpper = iUp[k] | (eR & West(iUp, k)) | (eL & East(iUp, k));
+                const uint64_t viaLower = iDown[k] | (eR & West(iDown, k)) | (eL & East(iDown, k));
+                const uint64_t viaSide = (eR & West(iMid, k)) | (eL & East(iMid, k));
+                out[k] = set & ((eD & viaUpper) | (eU & viaLower) | viaSide);
+                any |= out[k];
+            }
+        }
+        return any != 0;
+    }
+
+    // Marks the line ends; true when there are any. Every end template wants
+    // the west neighbour empty; beyond it, the lower row empty and west-upper
+    // with upper or east, or east-upper with east; or the upper row empty and
+    // west-lower with lower or east, or east-lower with east.
+    bool MarkEnds(const CellBits& s) {
+        const int rows = s.Rows(), words = s.Words();
+        uint64_t any = 0;
+        for (int r = 0; r < rows; ++r) {
+            const uint64_t *up = s.Row(r - 1), *mid = s.Row(r), *down = s.Row(r + 1);
+            uint64_t* out = marks_.Row(r);
+            for (int k = 0; k < words; ++k) {
+                const uint64_t set = mid[k];
+                if (set == 0) {
+                    out[k] = 0;
+                    continue;
+                }
+                const uint64_t eUL = ~West(up, k), eU = ~up[k], eUR = ~East(up, k);
+                const uint64_t eL = ~West(mid, k), eR = ~East(mid, k);
+                const uint64_t eDL = ~West(down, k), eD = ~down[k], eDR = ~East(down, k);
+                const uint64_t upperEmpty = eUL & eU & eUR, lowerEmpty = eDL & eD & eDR;
+                const uint64_t fromUpper = lowerEmpty & ((eUL & (eU | eR)) | (eUR & eR));
+                const uint64_t fromLower = upperEmpty & ((eDL & (eD | eR)) | (eDR & eR));
+                out[k] = set & eL & (fromUpper | fromLower);
+                any |= out[k];
+            }
+        }
+        return any != 0;
+    }
+
+    // Clears the marked cells.
+    void ClearMarked(CellBits& s) const {
+        for (int r = 0; r < s.Rows(); ++r) {
+            uint64_t* row = s.Row(r);
+            const uint64_t* marked = marks_.Row(r);
+            for (int k = 0; k < s.Words(); ++k) row[k] &= ~marked[k];
+        }
+    }
+
+    bool Peel(CellBits& s) {
+        if (!MarkPeeled(s)) return false;
+        ClearMarked(s);
+        return true;
+    }
+
+private:
+    CellBits interior_;
+    CellBits marks_;
+};
+
+}  // namespace
+
+ThinnedCells ThinCells(const CellBits& raster) {
+    // The base run's passes are the leaf run's peeling until the leaf run
+    // first finds a line end, so the leaf run goes first and the base run
+    // picks up from its cells just before that first clearing.
+    ThinnedCells out{raster, raster};
+    Thinner thinner(raster);
+    bool shared = true, basePeeling = true;
+    for (bool peeled = true; peeled;) {
+        peeled = thinner.Peel(out.leaf);
+        ++out.leafPasses;
+        if (shared && peeled) ++out.basePasses;
+        if (thinner.MarkEnds(out.leaf)) {
+            if (shared) {
+                out.base = out.leaf;
+                basePeeling = peeled;
+                shared = false;
+            }
+            thinner.ClearMarked(out.leaf);
+        }
+    }
+    if (shared) {
+        out.base = out.leaf;
+        basePeeling = false;
+    }
+    if (basePeeling)
+        while (thinner.Peel(out.base)) ++out.basePasses;
+    return out;
+}
+
+}  // namespace glimra::centerline
