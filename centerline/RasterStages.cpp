@@ -160,11 +160,9 @@ void CenterLineTracer::ThinRaster() {
     // The box columns that lie in the grid.
     const int colTo = std::min(CellBox.maxcol, GridWidth - 1);
     CellBits raster(boxRows, boxCols);
-    for (int row = CellBox.minrow; row <= std::min(CellBox.maxrow, GridHeight - 1); ++row) {
-        const uint8_t* line = &GridRaster[Index(row, 0)];
-        for (int col = CellBox.mincol; col <= colTo; ++col)
-            if (line[col] == 1) raster.Set(row - CellBox.minrow, col - CellBox.mincol);
-    }
+    for (int row = CellBox.minrow; row <= std::min(CellBox.maxrow, GridHeight - 1); ++row)
+        if (colTo >= CellBox.mincol)
+            raster.SetFromBytes(row - CellBox.minrow, &GridRaster[Index(row, CellBox.mincol)], colTo - CellBox.mincol + 1);
     const ThinnedCells thinned = ThinCells(raster);
     if (LogProgress) {
         for (int pass = 1; pass <= thinned.basePasses; ++pass)
@@ -173,20 +171,26 @@ void CenterLineTracer::ThinRaster() {
             LogProgress("Determining leaf points - number of loops: " + std::to_string(pass));
     }
     // Base cells with a raster cell missing around them are dropped; those
-    // the leaf run cleared are tips.
+    // the leaf run cleared are tips. Only cells on the box's rim have
+    // neighbours beyond the copy.
     for (int row = CellBox.minrow; row <= std::min(CellBox.maxrow, GridHeight - 1); ++row) {
         if (colTo < CellBox.mincol) break;
         std::fill(SkelKinds.begin() + static_cast<std::ptrdiff_t>(Index(row, CellBox.mincol)),
                   SkelKinds.begin() + static_cast<std::ptrdiff_t>(Index(row, colTo)) + 1, 0);
         const int r = row - CellBox.minrow;
+        const bool innerRow = r > 0 && r < boxRows - 1;
         const uint64_t* base = thinned.base.Row(r);
-        for (int k = 0; k < thinned.base.Words(); ++k)
+        for (int k = 0; k < thinned.base.Words(); ++k) {
+            if (base[k] == 0) continue;
+            const uint64_t surrounded = innerRow ? raster.Surrounded(r, k) : 0;
             for (uint64_t bits = base[k]; bits != 0; bits &= bits - 1) {
-                const int c = k * 64 + std::countr_zero(bits);
-                const int col = CellBox.mincol + c;
-                if (CountNeighbours8(GridRaster, row, col) < 8) continue;
-                SkelKinds[Index(row, col)] = thinned.leaf.Test(r, c) ? KindPoint : KindTip;
+                const int bit = std::countr_zero(bits), c = k * 64 + bit, col = CellBox.mincol + c;
+                const bool kept = innerRow && c > 0 && c < boxCols - 1
+                                      ? ((surrounded >> bit) & 1) != 0
+                                      : CountNeighbours8(GridRaster, row, col) >= 8;
+                if (kept) SkelKinds[Index(row, col)] = thinned.leaf.Test(r, c) ? KindPoint : KindTip;
             }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "centerline/Thinning.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace glimra::centerline {
 
@@ -17,6 +18,36 @@ namespace {
 // (left) or east (right) neighbour; the guard words supply the carries.
 inline uint64_t West(const uint64_t* row, int k) { return (row[k] << 1) | (row[k - 1] >> 63); }
 inline uint64_t East(const uint64_t* row, int k) { return (row[k] >> 1) | (row[k + 1] << 63); }
+
+// Bit i: byte i of the eight equals 1.
+inline uint8_t BytesEqualToOne(uint64_t eight) {
+    constexpr uint64_t Ones = 0x0101010101010101u, Low7 = 0x7f7f7f7f7f7f7f7fu;
+    const uint64_t x = eight ^ Ones;
+    const uint64_t zeroHigh = ~(((x & Low7) + Low7) | x | Low7);  // 0x80 where a byte of x is 0
+    return static_cast<uint8_t>(((zeroHigh >> 7) * 0x0102040810204080u) >> 56);
+}
+
+}  // namespace
+
+void CellBits::SetFromBytes(int r, const uint8_t* bytes, int count) {
+    uint64_t* row = Row(r);
+    int c = 0;
+    for (; c + 8 <= count; c += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, bytes + c, 8);
+        row[c >> 6] |= static_cast<uint64_t>(BytesEqualToOne(eight)) << (c & 63);
+    }
+    for (; c < count; ++c)
+        if (bytes[c] == 1) Set(r, c);
+}
+
+uint64_t CellBits::Surrounded(int r, int k) const {
+    const uint64_t *up = Row(r - 1), *mid = Row(r), *down = Row(r + 1);
+    return up[k] & West(up, k) & East(up, k) & West(mid, k) & East(mid, k) & down[k] & West(down, k) &
+           East(down, k);
+}
+
+namespace {
 
 // One run's pass machinery: the scratch rows of a pass beside the cells.
 class Thinner {

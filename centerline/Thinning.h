@@ -23,6 +23,10 @@ public:
     const uint64_t* Row(int r) const { return &bits_[static_cast<size_t>(r + 2) * stride_ + 1]; }
     bool Test(int r, int c) const { return (Row(r)[c >> 6] >> (c & 63)) & 1; }
     void Set(int r, int c) { Row(r)[c >> 6] |= uint64_t{1} << (c & 63); }
+    // Sets cells 0 to count - 1 of row r whose byte equals 1.
+    void SetFromBytes(int r, const uint8_t* bytes, int count);
+    // Word k of row r: the cells whose eight neighbours are all set.
+    uint64_t Surrounded(int r, int k) const;
 
 private:
     int rows_, cols_, words_, stride_;
