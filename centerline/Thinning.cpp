@@ -50,25 +50,36 @@ uint64_t CellBits::Surrounded(int r, int k) const {
 namespace {
 
 // One run's pass machinery: the scratch rows of a pass beside the cells.
+// A row's marks depend on the rows at most two away only, so a pass looks
+// at the rows near those that changed since the same test last ran; on the
+// others it would mark nothing again.
 class Thinner {
 public:
     explicit Thinner(const CellBits& cells)
-        : interior_(cells.Rows(), cells.Cols()), marks_(cells.Rows(), cells.Cols()) {}
+        : interior_(cells.Rows(), cells.Cols()),
+          marks_(cells.Rows(), cells.Cols()),
+          peelStale_(static_cast<size_t>(cells.Rows()) + 4, 1),
+          endsStale_(static_cast<size_t>(cells.Rows()) + 4, 1) {
+        markedRows_.reserve(static_cast<size_t>(cells.Rows()));
+    }
 
     // Marks the cells the peeling rule removes; true when there are any.
     bool MarkPeeled(const CellBits& s) {
         const int rows = s.Rows(), words = s.Words();
         // Cells with four set edge neighbours, set or not themselves.
         for (int r = 0; r < rows; ++r) {
+            if (!Near(peelStale_, r, 1)) continue;
             const uint64_t *up = s.Row(r - 1), *mid = s.Row(r), *down = s.Row(r + 1);
             uint64_t* out = interior_.Row(r);
             for (int k = 0; k < words; ++k) out[k] = up[k] & down[k] & West(mid, k) & East(mid, k);
         }
-        uint64_t any = 0;
+        markedRows_.clear();
         for (int r = 0; r < rows; ++r) {
+            if (!Near(peelStale_, r, 2)) continue;
             const uint64_t *up = s.Row(r - 1), *mid = s.Row(r), *down = s.Row(r + 1);
             const uint64_t *iUp = interior_.Row(r - 1), *iMid = interior_.Row(r), *iDown = interior_.Row(r + 1);
             uint64_t* out = marks_.Row(r);
+            uint64_t any = 0;
             for (int k = 0; k < words; ++k) {
                 const uint64_t set = mid[k];
                 if (set == 0) {
@@ -84,8 +95,10 @@ public:
                 out[k] = set & ((eD & viaUpper) | (eU & viaLower) | viaSide);
                 any |= out[k];
             }
+            if (any != 0) markedRows_.push_back(r);
         }
-        return any != 0;
+        std::fill(peelStale_.begin(), peelStale_.end(), 0);
+        return !markedRows_.empty();
     }
 
     // Marks the line ends; true when there are any. Every end template wants
@@ -94,10 +107,12 @@ public:
     // west-lower with lower or east, or east-lower with east.
     bool MarkEnds(const CellBits& s) {
         const int rows = s.Rows(), words = s.Words();
-        uint64_t any = 0;
+        markedRows_.clear();
         for (int r = 0; r < rows; ++r) {
+            if (!Near(endsStale_, r, 1)) continue;
             const uint64_t *up = s.Row(r - 1), *mid = s.Row(r), *down = s.Row(r + 1);
             uint64_t* out = marks_.Row(r);
+            uint64_t any = 0;
             for (int k = 0; k < words; ++k) {
                 const uint64_t set = mid[k];
                 if (set == 0) {
@@ -113,16 +128,20 @@ public:
                 out[k] = set & eL & (fromUpper | fromLower);
                 any |= out[k];
             }
+            if (any != 0) markedRows_.push_back(r);
         }
-        return any != 0;
+        std::fill(endsStale_.begin(), endsStale_.end(), 0);
+        return !markedRows_.empty();
     }
 
-    // Clears the marked cells.
-    void ClearMarked(CellBits& s) const {
-        for (int r = 0; r < s.Rows(); ++r) {
+    // Clears the cells that the last test marked.
+    void ClearMarked(CellBits& s) {
+        for (int r : markedRows_) {
             uint64_t* row = s.Row(r);
             const uint64_t* marked = marks_.Row(r);
             for (int k = 0; k < s.Words(); ++k) row[k] &= ~marked[k];
+            peelStale_[static_cast<size_t>(r) + 2] = 1;
+            endsStale_[static_cast<size_t>(r) + 2] = 1;
         }
     }
 
@@ -133,8 +152,18 @@ public:
     }
 
 private:
+    // Whether a row within reach of row r changed; two empty entries pad each end.
+    static bool Near(const std::vector<uint8_t>& stale, int r, int reach) {
+        for (int q = r - reach; q <= r + reach; ++q)
+            if (stale[static_cast<size_t>(q) + 2]) return true;
+        return false;
+    }
+
     CellBits interior_;
     CellBits marks_;
+    // Per row (offset by two): changed since the peeling or the end test last ran.
+    std::vector<uint8_t> peelStale_, endsStale_;
+    std::vector<int> markedRows_;
 };
 
 }  // namespace
@@ -163,8 +192,10 @@ ThinnedCells ThinCells(const CellBits& raster) {
         out.base = out.leaf;
         basePeeling = false;
     }
-    if (basePeeling)
-        while (thinner.Peel(out.base)) ++out.basePasses;
+    if (basePeeling) {
+        Thinner baseThinner(out.base);
+        while (baseThinner.Peel(out.base)) ++out.basePasses;
+    }
     return out;
 }
 
