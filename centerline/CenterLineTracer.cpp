@@ -1,5 +1,7 @@
 #include "centerline/CenterLineTracer.h"
 
+#include "centerline/SegmentSteps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -59,7 +61,7 @@ void CenterLineTracer::SetGrid(int width, int height, std::vector<uint8_t> raste
     raster.resize(static_cast<size_t>(width) * height, 0);
     GridRaster = std::move(raster);
     SkelKinds.assign(GridRaster.size(), 0);
-    radiusCache_.assign(GridRaster.size(), -1.0);
+    radiusCache_.assign(GridRaster.size(), -1);
 }
 
 int CenterLineTracer::RunCenterLineStage(int stage) {
@@ -194,35 +196,23 @@ double CenterLineTracer::DistanceToLine(const Cell& p, const Cell& a, const Cell
 bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);
     if (steps < 2) return true;  // no cell between
-    if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
-        // The samples of SegmentSample, stepped: with no negative coordinate
-        // truncation is floor, kept as a quotient and a remainder.
-        struct Axis {
-            int at, rest, step, stepRest;
-            void Next(int steps) {
-                at += step;
-                rest += stepRest;
-                if (rest >= steps) {
-                    rest -= steps;
-                    ++at;
-                }
-            }
-        };
-        auto axis = [steps](int from, int to) {
-            const int d = to - from;
-            // d = step * steps + stepRest with 0 <= stepRest < steps.
-            int step = d / steps, stepRest = d % steps;
-            if (stepRest < 0) {
-                stepRest += steps;
-                --step;
-            }
-            return Axis{from, 0, step, stepRest};
-        };
-        Axis row = axis(a.row, b.row), col = axis(a.col, b.col);
+    if (InGrid(a.row, a.col) && InGrid(b.row, b.col)) {
+        // Every cell between two grid cells is a grid cell.
+        const uint8_t* raster = GridRaster.data();
+        SegmentSteps cells(a, b, steps);
         for (int i = 1; i < steps; ++i) {
-            row.Next(steps);
-            col.Next(steps);
-            if (RasterAt(row.at, col.at) == 0) return false;
+            cells.Next();
+            const Cell at = cells.At();
+            if (raster[Index(at.row, at.col)] == 0) return false;
+        }
+        return true;
+    }
+    if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
+        SegmentSteps cells(a, b, steps);
+        for (int i = 1; i < steps; ++i) {
+            cells.Next();
+            const Cell at = cells.At();
+            if (RasterAt(at.row, at.col) == 0) return false;
         }
         return true;
     }
@@ -253,19 +243,32 @@ bool CenterLineTracer::IsCircleInside(const Cell& c, double radius) const {
     return true;
 }
 
+const double* CenterLineTracer::TriedRadii() {
+    // Summed as InscribedRadius sums them, one per step a cache entry holds.
+    static const std::vector<double> radii = [] {
+        std::vector<double> r{0.1};
+        while (r.size() <= static_cast<size_t>(INT16_MAX)) r.push_back(r.back() + 1.0);
+        return r;
+    }();
+    return radii.data();
+}
+
 double CenterLineTracer::InscribedRadius(const Cell& c) const {
     const bool cached = InGrid(c.row, c.col) && radiusCache_.size() == GridRaster.size();
     if (cached) {
-        const double known = radiusCache_[Index(c.row, c.col)];
-        if (known >= 0) return known;
+        const int16_t known = radiusCache_[Index(c.row, c.col)];
+        if (known >= 0) return TriedRadii()[known];
     }
     double passed = 0.1;
     double r = 0.1;
+    int step = 0, passedStep = 0;
     while (IsCircleInside(c, r)) {
         passed = r;
+        passedStep = step;
         r += 1.0;
+        ++step;
     }
-    if (cached) radiusCache_[Index(c.row, c.col)] = passed;
+    if (cached && passedStep <= INT16_MAX) radiusCache_[Index(c.row, c.col)] = static_cast<int16_t>(passedStep);
     return passed;
 }
 
@@ -273,6 +276,14 @@ double CenterLineTracer::MinRadiusAlong(const Cell& a, const Cell& b) const {
     if (a == b) return 0;
     const int steps = ChebyshevSteps(a, b);
     double smallest = 0;
+    if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
+        SegmentSteps cells(a, b, steps);
+        for (int i = 0; i <= steps; ++i, cells.Next()) {
+            const double r = InscribedRadius(cells.At());
+            if (i == 0 || r < smallest) smallest = r;
+        }
+        return smallest;
+    }
     for (int i = 0; i <= steps; ++i) {
         const double r = InscribedRadius(SegmentSample(a, b, i, steps));
         if (i == 0 || r < smallest) smallest = r;

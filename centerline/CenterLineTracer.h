@@ -191,6 +191,17 @@ public:
     void SetKind(const Cell& c, int kind) { SetKind(c.row, c.col, kind); }
     int PointKind(int point) const { return KindAt(SkelPoints[point]); }
     bool InCellBox(int row, int col) const;
+    // Calls visit(row, col, kind) for every cell of the box and the grid with
+    // a kind, row by row.
+    template <typename Visit>
+    void ForEachBoxKind(Visit&& visit) const {
+        const int c0 = std::max(CellBox.mincol, 0), c1 = std::min(CellBox.maxcol, GridWidth - 1);
+        for (int row = std::max(CellBox.minrow, 0); row <= std::min(CellBox.maxrow, GridHeight - 1); ++row) {
+            const uint8_t* kinds = SkelKinds.data() + Index(row, 0);
+            for (int col = c0; col <= c1; ++col)
+                if (kinds[col] != 0) visit(row, col, static_cast<int>(kinds[col]));
+        }
+    }
 
     // Neighbour sums of (value AND 3) on a byte grid of the raster's size.
     int CountNeighbours4(const std::vector<uint8_t>& grid, int row, int col) const;
@@ -235,13 +246,19 @@ public:
 
 private:
     size_t Index(int row, int col) const { return static_cast<size_t>(row) * GridWidth + col; }
+    // The narrowing as walks along the runs, for kinds set outside the box.
+    void NarrowSkeletonPlain();
     void LinkPoint(int point);
     void MoveJunction(int point, const Cell& target);
     int RepairThreeEndJunction(int p, JunctionLookup& look);
     void RepairManyEndJunction(int p, int n, JunctionLookup& look);
 
     // Inscribed radii depend on the raster only, which is fixed from stage 1 on.
-    mutable std::vector<double> radiusCache_;
+    // Each is kept as its step in the radii tried (-1: not measured yet), which
+    // keeps the cache small enough to stay near the processor.
+    mutable std::vector<int16_t> radiusCache_;
+    // The radii InscribedRadius tries, by step.
+    static const double* TriedRadii();
 };
 
 }  // namespace glimra::centerline

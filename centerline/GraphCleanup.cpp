@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
 
 #include "centerline/CenterLineTracer.h"
+#include "centerline/PointGrid.h"
+#include "centerline/SegmentSteps.h"
 
 namespace glimra::centerline {
 
@@ -130,20 +131,21 @@ void CenterLineTracer::PruneCornerSpurs() {
         if (k == KindSpur) SetKind(c, KindNone);
     }
 
+    // The kept points in row-major order; an old point maps to the one at
+    // its grid index.
     std::vector<Cell> points;
-    std::unordered_map<int, int> indexOfCell;
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-            if (KindAt(row, col) != 0) {
-                indexOfCell[row * GridWidth + col] = static_cast<int>(points.size());
-                points.push_back(Cell{row, col});
-            }
+    ForEachBoxKind([&](int row, int col, int) { points.push_back(Cell{row, col}); });
     auto newIndex = [&](int old) {
         if (old < 0 || old >= count) return -1;
         const Cell& c = SkelPoints[old];
         if (!InCellBox(c.row, c.col)) return -1;
-        auto it = indexOfCell.find(c.row * GridWidth + c.col);
-        return it == indexOfCell.end() ? -1 : it->second;
+        const int64_t key = static_cast<int64_t>(c.row) * GridWidth + c.col;
+        if (key < 0 || key >= static_cast<int64_t>(GridWidth) * GridHeight) return -1;
+        const Cell at{static_cast<int>(key / GridWidth), static_cast<int>(key % GridWidth)};
+        auto it = std::lower_bound(points.begin(), points.end(), at, [](const Cell& a, const Cell& b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        });
+        return it != points.end() && *it == at ? static_cast<int>(it - points.begin()) : -1;
     };
     std::vector<PointPair> edges;
     for (const PointPair& e : SkelEdges) {
@@ -155,9 +157,7 @@ void CenterLineTracer::PruneCornerSpurs() {
 }
 
 void CenterLineTracer::MergeJunctions() {
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-            if (KindAt(row, col) != 0) SetKind(row, col, KindPoint);
+    ForEachBoxKind([&](int row, int col, int) { SetKind(row, col, KindPoint); });
 
     const int count = static_cast<int>(SkelPoints.size());
     std::vector<int> ends(count, 0);
@@ -175,9 +175,14 @@ void CenterLineTracer::MergeJunctions() {
         if (ends[i] > 2) junctions.push_back({SkelPoints[i], ends[i], 1});
     const int jc = static_cast<int>(junctions.size());
 
+    // Clears the points of more than one edge nearer than the limit (squared).
+    const PointGrid grid(SkelPoints);
     auto clearAround = [&](const Cell& centre, double limit) {
-        for (int k = 0; k < count; ++k)
-            if (CellDistSqr(centre, SkelPoints[k]) < limit && ends[k] > 1) SetKind(SkelPoints[k], KindNone);
+        // An integer distance is below the limit when it is below its ceiling.
+        if (!(limit > 0)) return;
+        grid.Collect(centre, static_cast<int>(std::ceil(limit)), [&](int k, int) {
+            if (ends[k] > 1) SetKind(SkelPoints[k], KindNone);
+        });
     };
     for (int j = 0; j < jc; ++j) {
         const double r = InscribedRadius(junctions[j].at);
@@ -254,11 +259,28 @@ void CenterLineTracer::MergeJunctions() {
             }
         }
     }
+    const bool cacheUsable = radiusCache_.size() == GridRaster.size();
+    const double* triedRadii = TriedRadii();
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = ChebyshevSteps(a, b);
-        for (int l = 0; l <= n; ++l) {
-            const Cell s = n == 0 ? a : SegmentSample(a, b, l, n);
-            const double reach = 1.2 * InscribedRadius(s);
+        if (n == 0) return 1.2 * InscribedRadius(a) > 0;
+        if (std::min({a.row, a.col, b.row, b.col}) < 0) {
+            for (int l = 0; l <= n; ++l) {
+                const Cell s = SegmentSample(a, b, l, n);
+                const double reach = 1.2 * InscribedRadius(s);
+                if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
+            }
+            return false;
+        }
+        // Sample l lies l steps from a and n - l from b along the longer
+        // axis, so it is at least that far from each: a reach up to the
+        // larger of the two cannot pass both distances.
+        SegmentSteps cells(a, b, n);
+        for (int l = 0; l <= n; ++l, cells.Next()) {
+            const Cell s = cells.At();
+            const int16_t known = cacheUsable && InGrid(s.row, s.col) ? radiusCache_[Index(s.row, s.col)] : -1;
+            const double reach = 1.2 * (known >= 0 ? triedRadii[known] : InscribedRadius(s));
+            if (reach <= std::max(l, n - l)) continue;
             if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
         }
         return false;

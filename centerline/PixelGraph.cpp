@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <queue>
 
 #include "centerline/CenterLineTracer.h"
+#include "centerline/PointGrid.h"
 
 namespace glimra::centerline {
 
@@ -20,10 +23,12 @@ struct NearestLink {
 // lengths, which are exact for cells.
 bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
     if (o == v || m == v) return false;
+    // The dot product of cell differences is exact in integers too.
+    const int intDot = (o.row - v.row) * (m.row - v.row) + (o.col - v.col) * (m.col - v.col);
+    if (intDot >= 0) return false;  // at most 90 degrees
     const double ur = o.row - v.row, uc = o.col - v.col;
     const double wr = m.row - v.row, wc = m.col - v.col;
     const double dot = ur * wr + uc * wc;
-    if (dot >= 0) return false;  // at most 90 degrees
     const double lengths = (ur * ur + uc * uc) * (wr * wr + wc * wc);
     constexpr double Threshold = 0.17364817766693033;  // -cos 100 degrees
     constexpr double Undecided = 1e-6;                 // far above the rounding of the arccosine
@@ -33,89 +38,58 @@ bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
     return CenterLineTracer::VertexAngle(o, v, m) >= 100;
 }
 
-// The points bucketed by square blocks of cells, for the points within a
-// distance of a cell.
-class PointGrid {
-public:
-    static constexpr int Block = 8;
-    explicit PointGrid(const std::vector<Cell>& points) : points_(points) {
-        int maxRow = 0, maxCol = 0;
-        for (const Cell& c : points) {
-            maxRow = std::max(maxRow, c.row);
-            maxCol = std::max(maxCol, c.col);
-        }
-        rows_ = maxRow / Block + 1;
-        cols_ = maxCol / Block + 1;
-        start_.assign(static_cast<size_t>(rows_) * cols_ + 1, 0);
-        for (const Cell& c : points) ++start_[BlockOf(c) + 1];
-        for (size_t b = 1; b < start_.size(); ++b) start_[b] += start_[b - 1];
-        members_.resize(points.size());
-        std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (int p = 0; p < static_cast<int>(points.size()); ++p) members_[fill[BlockOf(points[p])]++] = p;
-    }
-    // Calls found(point, distSqr) for every point with distSqr < limit.
-    template <typename Found>
-    void Collect(const Cell& at, int limit, Found&& found) const {
-        if (limit <= 0) return;
-        const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(limit))));
-        const int r0 = std::max(0, (at.row - reach) / Block), r1 = std::min(rows_ - 1, (at.row + reach) / Block);
-        const int c0 = std::max(0, (at.col - reach) / Block), c1 = std::min(cols_ - 1, (at.col + reach) / Block);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                const size_t b = static_cast<size_t>(r) * cols_ + c;
-                for (int k = start_[b]; k < start_[b + 1]; ++k) {
-                    const int p = members_[static_cast<size_t>(k)];
-                    const int d = CenterLineTracer::CellDistSqr(at, points_[static_cast<size_t>(p)]);
-                    if (d < limit) found(p, d);
-                }
-            }
-    }
-
-private:
-    size_t BlockOf(const Cell& c) const {
-        return static_cast<size_t>(std::max(c.row, 0) / Block) * cols_ + std::max(c.col, 0) / Block;
-    }
-    const std::vector<Cell>& points_;
-    int rows_ = 1, cols_ = 1;
-    std::vector<int> start_, members_;
-};
 }  // namespace
 
 int CenterLineTracer::BuildPixelGraph() {
     SkelPoints.clear();
     SkelEdges.clear();
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-            if (KindAt(row, col) % 2 == 1) SkelPoints.push_back(Cell{row, col});
+    ForEachBoxKind([&](int row, int col, int kind) {
+        if (kind % 2 == 1) SkelPoints.push_back(Cell{row, col});
+    });
     const int count = static_cast<int>(SkelPoints.size());
     if (count == 0) return -1;
     SkelEdges.reserve(count - 1);
 
-    // Per unlinked point its nearest linked point, kept up to date as points
-    // get linked, in place of the scan over all pairs of every pass. The
-    // nearest linked point in sight is needed only when the nearest pair
-    // leaves the shape; it is brought up to date lazily, nearest points first.
+    // Each step links the first pair (unlinked, linked) with the smallest
+    // distance: lowest distance, then lowest unlinked, then lowest linked
+    // index. Pairs within a short link are queued as their linked end is
+    // linked, so while one is left the queue's least entry is that pair.
+    // Only when none is left are the nearest linked points of all unlinked
+    // ones needed; they are brought up to date lazily, from the links made
+    // since each was last looked at, and so is the nearest linked point in
+    // sight, which only a pair leaving the shape asks for.
+    constexpr int ShortLinkSqr = 49;
+    struct QueuedPair {
+        int distSqr, unlinked, linked;
+        bool operator>(const QueuedPair& o) const {
+            if (distSqr != o.distSqr) return distSqr > o.distSqr;
+            if (unlinked != o.unlinked) return unlinked > o.unlinked;
+            return linked > o.linked;
+        }
+    };
+    std::priority_queue<QueuedPair, std::vector<QueuedPair>, std::greater<>> shortPairs;
+    const PointGrid grid(SkelPoints);
+    std::vector<uint8_t> isLinked(count, 0);
+    int unlinkedCount = count;
     std::vector<NearestLink> nearest(count), nearestInside(count);
-    std::vector<int> checkedUpTo(count, 0);
+    std::vector<int> nearestUpTo(count, 0), checkedUpTo(count, 0);
     std::vector<int> linkOrder;
-    std::vector<int> unlinked;
-    std::vector<int> linked;
-    for (int p = 1; p < count; ++p) unlinked.push_back(p);
+    linkOrder.reserve(count);
 
-    int nearestUnlinked = -1;
     auto markLinked = [&](int point) {
         LinkPoint(point);
-        linked.insert(std::lower_bound(linked.begin(), linked.end(), point), point);
-        unlinked.erase(std::lower_bound(unlinked.begin(), unlinked.end(), point));
+        isLinked[point] = 1;
+        --unlinkedCount;
         linkOrder.push_back(point);
-        // The same pass finds the next point to link: the first unlinked
-        // one with the smallest distance.
-        const Cell& at = SkelPoints[point];
-        nearestUnlinked = -1;
-        for (int p : unlinked) {
-            const int d = CellDistSqr(SkelPoints[p], at);
-            if (nearest[p].Improves(d, point)) nearest[p] = {d, point};
-            if (nearestUnlinked == -1 || nearest[p].distSqr < nearest[nearestUnlinked].distSqr) nearestUnlinked = p;
+        grid.Collect(SkelPoints[point], ShortLinkSqr + 1, [&](int p, int d) {
+            if (!isLinked[p]) shortPairs.push({d, p, point});
+        });
+    };
+    auto refreshNearest = [&](int p) {
+        for (; nearestUpTo[p] < static_cast<int>(linkOrder.size()); ++nearestUpTo[p]) {
+            const int l = linkOrder[nearestUpTo[p]];
+            const int d = CellDistSqr(SkelPoints[p], SkelPoints[l]);
+            if (nearest[p].Improves(d, l)) nearest[p] = {d, l};
         }
     };
     auto refreshInside = [&](int p) {
@@ -126,9 +100,12 @@ int CenterLineTracer::BuildPixelGraph() {
                 nearestInside[p] = {d, l};
         }
     };
-    // The first pair (unlinked, linked) in sight with the smallest distance.
+    // The first pair (unlinked, linked) in sight with the smallest distance;
+    // the nearest links of the unlinked points are up to date.
     auto nearestPairInside = [&]() {
-        std::vector<int> order = unlinked;
+        std::vector<int> order;
+        for (int u = 0; u < count; ++u)
+            if (!isLinked[u]) order.push_back(u);
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             return nearest[a].distSqr != nearest[b].distSqr ? nearest[a].distSqr < nearest[b].distSqr : a < b;
         });
@@ -144,13 +121,6 @@ int CenterLineTracer::BuildPixelGraph() {
         }
         return best;
     };
-    LinkPoint(0);
-    linked.push_back(0);
-    linkOrder.push_back(0);
-    for (int p : unlinked) {
-        nearest[p] = {CellDistSqr(SkelPoints[p], SkelPoints[0]), 0};
-        if (nearestUnlinked == -1 || nearest[p].distSqr < nearest[nearestUnlinked].distSqr) nearestUnlinked = p;
-    }
 
     auto score = [&](int u, int l, int distSqr) {
         const int ku = PointKind(u), kl = PointKind(l);
@@ -164,15 +134,25 @@ int CenterLineTracer::BuildPixelGraph() {
         return s;
     };
 
-    while (!unlinked.empty()) {
-        int p = nearestUnlinked;
-        int q = nearest[p].point;
-        const int d = nearest[p].distSqr;
-        if (d <= 49) {
-            SkelEdges.push_back({p, q});
-            markLinked(p);
+    markLinked(0);
+    while (unlinkedCount > 0) {
+        while (!shortPairs.empty() && isLinked[shortPairs.top().unlinked]) shortPairs.pop();
+        if (!shortPairs.empty()) {
+            const QueuedPair pair = shortPairs.top();
+            shortPairs.pop();
+            SkelEdges.push_back({pair.unlinked, pair.linked});
+            markLinked(pair.unlinked);
             continue;
         }
+        // Every pair is longer than a short link: the first unlinked point
+        // with the smallest distance to its nearest linked one.
+        int p = -1;
+        for (int u = 0; u < count; ++u) {
+            if (isLinked[u]) continue;
+            refreshNearest(u);
+            if (p == -1 || nearest[u].distSqr < nearest[p].distSqr) p = u;
+        }
+        int q = nearest[p].point;
         if (!IsSegmentInside(SkelPoints[p], SkelPoints[q])) {
             const int inside = nearestPairInside();
             if (inside == -1) {
@@ -186,13 +166,13 @@ int CenterLineTracer::BuildPixelGraph() {
         CandidateList listA, listB;
         listA.Offer(p, pairDist);
         listB.Offer(q, pairDist);
-        for (int u : unlinked) {
-            if (u == p) continue;
+        for (int u = 0; u < count; ++u) {
+            if (isLinked[u] || u == p) continue;
             const int d = CellDistSqr(SkelPoints[u], SkelPoints[q]);
             if (listA.CouldTake(d) && IsSegmentInside(SkelPoints[u], SkelPoints[q])) listA.Offer(u, d);
         }
-        for (int l : linked) {
-            if (l == q) continue;
+        for (int l = 0; l < count; ++l) {
+            if (!isLinked[l] || l == q) continue;
             const int d = CellDistSqr(SkelPoints[p], SkelPoints[l]);
             if (listB.CouldTake(d) && IsSegmentInside(SkelPoints[p], SkelPoints[l])) listB.Offer(l, d);
         }
@@ -237,14 +217,25 @@ void CenterLineTracer::LinkLeafEnds() {
     for (int k = 0; k < static_cast<int>(SkelEdges.size()); ++k) addEnds(k);
 
     const PointGrid grid(SkelPoints);
+    // Points in row-major order (as the graph stages make them) with no
+    // negative coordinate let the first scan go by bands of blocks.
+    bool byBands = true;
+    for (int p = 0; p < count && byBands; ++p) {
+        const Cell& c = SkelPoints[p];
+        if (c.row < 0 || c.col < 0) byBands = false;
+        if (p > 0 && (c.row < SkelPoints[p - 1].row ||
+                      (c.row == SkelPoints[p - 1].row && c.col <= SkelPoints[p - 1].col)))
+            byBands = false;
+    }
     std::vector<std::pair<int, int>> near;
+    std::vector<int> band;
     for (int i = 0; i < count; ++i) {
         if (ends[i] != 1) continue;
         const PointPair& leafEdge = SkelEdges[firstEdge[i]];
         const int o = leafEdge.first == i ? leafEdge.last : leafEdge.first;
         CandidateList candidates;
         auto consider = [&](int m, int d) {
-            if (!candidates.CouldTake(d)) return;
+            if (candidates.Full() && !candidates.CouldTake(d)) return;
             if (!TurnsAway(SkelPoints[o], SkelPoints[i], SkelPoints[m])) return;
             if (!IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
             candidates.Offer(m, d);
@@ -252,12 +243,50 @@ void CenterLineTracer::LinkLeafEnds() {
         // Every point is offered in index order until the list is full; from
         // then on only points nearer than its farthest entry can change it,
         // so the rest of the scan visits just those, still in index order.
+        // A point turns away only where its dot product with the edge is
+        // negative; blocks with no such cell hold none to offer (in a grid
+        // of points with no negative coordinate).
+        const Cell& at = SkelPoints[i];
+        const int ur = SkelPoints[o].row - at.row, uc = SkelPoints[o].col - at.col;
+        auto mayTurnAway = [&](int r, int c) {
+            if (!byBands) return true;
+            const int row = ur > 0 ? r * PointGrid::Block : r * PointGrid::Block + PointGrid::Block - 1;
+            const int col = uc > 0 ? c * PointGrid::Block : c * PointGrid::Block + PointGrid::Block - 1;
+            return ur * (row - at.row) + uc * (col - at.col) < 0;
+        };
         int m = 0;
-        for (; m < count && !candidates.Full(); ++m)
-            if (m != i && m != o) consider(m, CellDistSqr(SkelPoints[i], SkelPoints[m]));
+        if (byBands) {
+            // A band of block rows holds a run of indices, before the next.
+            m = count;
+            for (int r = 0; r < grid.BlockRows() && m == count; ++r) {
+                band.clear();
+                // The test is monotone along a band: the blocks that pass
+                // are a run from one end.
+                auto gather = [&](int c) { grid.ForEachInBlock(r, c, [&](int p) { band.push_back(p); }); };
+                const int cols = grid.BlockCols();
+                if (uc > 0) {
+                    for (int c = 0; c < cols && mayTurnAway(r, c); ++c) gather(c);
+                } else if (uc < 0) {
+                    for (int c = cols - 1; c >= 0 && mayTurnAway(r, c); --c) gather(c);
+                } else if (mayTurnAway(r, 0)) {
+                    for (int c = 0; c < cols; ++c) gather(c);
+                }
+                std::sort(band.begin(), band.end());
+                for (int p : band) {
+                    if (p != i && p != o) consider(p, CellDistSqr(at, SkelPoints[p]));
+                    if (candidates.Full()) {
+                        m = p + 1;
+                        break;
+                    }
+                }
+            }
+        } else {
+            for (; m < count && !candidates.Full(); ++m)
+                if (m != i && m != o) consider(m, CellDistSqr(SkelPoints[i], SkelPoints[m]));
+        }
         if (m < count && candidates.Full()) {
             near.clear();
-            grid.Collect(SkelPoints[i], candidates.FarthestDistSqr(), [&](int q, int d) {
+            grid.Collect(SkelPoints[i], candidates.FarthestDistSqr(), mayTurnAway, [&](int q, int d) {
                 if (q >= m && q != i && q != o) near.push_back({q, d});
             });
             std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

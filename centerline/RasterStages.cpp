@@ -4,6 +4,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "centerline/CenterLineTracer.h"
 #include "centerline/Thinning.h"
@@ -87,14 +89,19 @@ bool CenterLineTracer::RasterizeCurve() {
 
 void CenterLineTracer::FindCellBox() {
     CellBox = TCellBox{};
-    for (int row = 0; row < GridHeight; ++row)
-        for (int col = 0; col < GridWidth; ++col) {
-            if (RasterAt(row, col) != 1) continue;
-            if (row > CellBox.maxrow) CellBox.maxrow = row;
-            if (col > CellBox.maxcol) CellBox.maxcol = col;
-            if (row < CellBox.minrow || CellBox.minrow == -1) CellBox.minrow = row;
-            if (col < CellBox.mincol || CellBox.mincol == -1) CellBox.mincol = col;
-        }
+    if (GridRaster.size() < static_cast<size_t>(GridWidth) * GridHeight) return;
+    for (int row = 0; row < GridHeight; ++row) {
+        const uint8_t* line = GridRaster.data() + Index(row, 0);
+        const uint8_t* first = std::find(line, line + GridWidth, 1);
+        if (first == line + GridWidth) continue;
+        const int lastCol = static_cast<int>(std::find(std::make_reverse_iterator(line + GridWidth),
+                                                       std::make_reverse_iterator(line), 1).base() - line) - 1;
+        const int firstCol = static_cast<int>(first - line);
+        if (CellBox.minrow == -1) CellBox.minrow = row;
+        CellBox.maxrow = row;
+        if (firstCol < CellBox.mincol || CellBox.mincol == -1) CellBox.mincol = firstCol;
+        CellBox.maxcol = std::max(CellBox.maxcol, lastCol);
+    }
 }
 
 namespace {
@@ -160,8 +167,9 @@ void CenterLineTracer::ThinRaster() {
     // The box columns that lie in the grid.
     const int colTo = std::min(CellBox.maxcol, GridWidth - 1);
     CellBits raster(boxRows, boxCols);
+    const bool rasterWhole = GridRaster.size() >= static_cast<size_t>(GridWidth) * GridHeight;
     for (int row = CellBox.minrow; row <= std::min(CellBox.maxrow, GridHeight - 1); ++row)
-        if (colTo >= CellBox.mincol)
+        if (rasterWhole && colTo >= CellBox.mincol)
             raster.SetFromBytes(row - CellBox.minrow, &GridRaster[Index(row, CellBox.mincol)], colTo - CellBox.mincol + 1);
     const ThinnedCells thinned = ThinCells(raster);
     if (LogProgress) {
@@ -194,7 +202,159 @@ void CenterLineTracer::ThinRaster() {
     }
 }
 
+namespace {
+// The runs of kind 1 cells from a skeleton cell in the eight directions.
+struct CellRuns {
+    int up, down, left, right, upLeft, downRight, downLeft, upRight;
+};
+// Which runs of a cell narrowing clears: its row runs when the column and
+// the diagonals are the longer way through and the cell sits in the middle
+// of its row run; its column runs likewise.
+struct RunClears {
+    bool row, column;
+};
+RunClears ClearsOf(const CellRuns& r) {
+    const int turn = static_cast<int>(std::nearbyint(1.4 * std::max(r.upLeft + r.downRight, r.downLeft + r.upRight)));
+    const int across = r.left + r.right, along = r.up + r.down;
+    return {(along > across || turn > across) && (r.right - r.left == 0 || r.right - r.left == 1),
+            (along < across || turn > along) && (r.down - r.up == 0 || r.down - r.up == 1)};
+}
+// Calls clearRun(dr, dc, count) for the runs narrowing clears, in the order
+// narrowing clears them.
+template <typename ClearRun>
+void ClearRuns(const CellRuns& r, ClearRun&& clearRun) {
+    const RunClears clears = ClearsOf(r);
+    if (clears.row) {
+        clearRun(0, -1, r.left);
+        clearRun(0, 1, r.right);
+    }
+    if (clears.column) {
+        clearRun(-1, 0, r.up);
+        clearRun(1, 0, r.down);
+    }
+}
+}  // namespace
+
+namespace {
+// A byte grid with an empty border, and eight more bytes before and after,
+// so that runs can be measured eight cells at a time.
+class PaddedGrid {
+public:
+    static constexpr int Slack = 8;
+    PaddedGrid(int rows, int cols) : stride_(cols + 2), cells_(static_cast<size_t>(rows + 2) * stride_ + 2 * Slack, 0) {}
+    int Stride() const { return stride_; }
+    // Index of (row, col) with 0 <= row < rows, 0 <= col < cols.
+    int At(int row, int col) const { return Slack + (row + 1) * stride_ + col + 1; }
+    uint8_t& operator[](int i) { return cells_[static_cast<size_t>(i)]; }
+    uint8_t operator[](int i) const { return cells_[static_cast<size_t>(i)]; }
+    // Cells equal to 1 in a row from i + 1 rightwards, or from i - 1 leftwards.
+    int RunRight(int i) const {
+        int n = 0;
+        for (;;) {
+            const uint64_t x = Load(i + 1 + n) ^ Ones;
+            if (x != 0) return n + std::countr_zero(x) / 8;
+            n += 8;
+        }
+    }
+    int RunLeft(int i) const {
+        int n = 0;
+        for (;;) {
+            const uint64_t x = Load(i - 8 - n) ^ Ones;
+            if (x != 0) return n + std::countl_zero(x) / 8;
+            n += 8;
+        }
+    }
+
+private:
+    static constexpr uint64_t Ones = 0x0101010101010101ull;
+    // Eight cells from i, the first in the lowest byte.
+    uint64_t Load(int i) const {
+        uint64_t w;
+        std::memcpy(&w, cells_.data() + i, sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        return w;
+    }
+    int stride_;
+    std::vector<uint8_t> cells_;
+};
+
+// Whether a byte grid holds a nonzero cell outside the box.
+bool AnySetOutside(const std::vector<uint8_t>& grid, int width, int height, const TCellBox& box) {
+    auto any = [](const uint8_t* from, const uint8_t* to) {
+        return std::any_of(from, to, [](uint8_t v) { return v != 0; });
+    };
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = grid.data() + static_cast<size_t>(row) * width;
+        if (row < box.minrow || row > box.maxrow) {
+            if (any(line, line + width)) return true;
+        } else if (any(line, line + box.mincol) || any(line + box.maxcol + 1, line + width)) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 void CenterLineTracer::NarrowSkeleton() {
+    // The kinds of the box on a bordered copy and on a transposed one, so
+    // that row and column runs are contiguous bytes read eight at a time;
+    // the border ends every run, which holds the kinds only when none is set
+    // outside the box.
+    if (CellBox.minrow < 0 || CellBox.mincol < 0 || CellBox.maxrow < CellBox.minrow ||
+        CellBox.maxcol < CellBox.mincol || CellBox.maxrow >= GridHeight || CellBox.maxcol >= GridWidth ||
+        SkelKinds.size() != static_cast<size_t>(GridWidth) * GridHeight ||
+        AnySetOutside(SkelKinds, GridWidth, GridHeight, CellBox)) {
+        NarrowSkeletonPlain();
+        return;
+    }
+    const int rows = CellBox.maxrow - CellBox.minrow + 1, cols = CellBox.maxcol - CellBox.mincol + 1;
+    PaddedGrid v(rows, cols), t(cols, rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const uint8_t kind = SkelKinds[Index(CellBox.minrow + r, CellBox.mincol + c)];
+            if (kind == 0) continue;
+            v[v.At(r, c)] = kind;
+            t[t.At(c, r)] = kind;
+        }
+    const int stride = v.Stride();
+    auto diagonalRun = [&](int i, int step) {
+        int n = 0;
+        while (v[i + step * (n + 1)] == 1) ++n;
+        return n;
+    };
+    auto neighbours8 = [&](int i) {
+        return (v[i - stride - 1] & 3) + (v[i - stride] & 3) + (v[i - stride + 1] & 3) + (v[i - 1] & 3) +
+               (v[i + 1] & 3) + (v[i + stride - 1] & 3) + (v[i + stride] & 3) + (v[i + stride + 1] & 3);
+    };
+    auto clearRun = [&](int r, int c, int dr, int dc, int count) {
+        for (int k = 1; k <= count; ++k) {
+            const int j = v.At(r + dr * k, c + dc * k);
+            if (neighbours8(j) > 2) {
+                v[j] = 0;
+                t[t.At(c + dc * k, r + dr * k)] = 0;
+            }
+        }
+    };
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const int i = v.At(r, c);
+            if (v[i] == 0) continue;
+            const int ti = t.At(c, r);
+            const CellRuns runs{t.RunLeft(ti),
+                                t.RunRight(ti),
+                                v.RunLeft(i),
+                                v.RunRight(i),
+                                diagonalRun(i, -stride - 1),
+                                diagonalRun(i, stride + 1),
+                                diagonalRun(i, stride - 1),
+                                diagonalRun(i, -stride + 1)};
+            ClearRuns(runs, [&](int dr, int dc, int count) { clearRun(r, c, dr, dc, count); });
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) SkelKinds[Index(CellBox.minrow + r, CellBox.mincol + c)] = v[v.At(r, c)];
+}
+
+void CenterLineTracer::NarrowSkeletonPlain() {
     auto runLength = [&](int row, int col, int dr, int dc) {
         int n = 0;
         while (KindAt(row + dr * (n + 1), col + dc * (n + 1)) == 1) ++n;
@@ -209,48 +369,73 @@ void CenterLineTracer::NarrowSkeleton() {
     for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
         for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row) {
             if (KindAt(row, col) == 0) continue;
-            const int up = runLength(row, col, -1, 0), down = runLength(row, col, 1, 0);
-            const int left = runLength(row, col, 0, -1), right = runLength(row, col, 0, 1);
-            const int upLeft = runLength(row, col, -1, -1), downRight = runLength(row, col, 1, 1);
-            const int downLeft = runLength(row, col, 1, -1), upRight = runLength(row, col, -1, 1);
-            const int t = static_cast<int>(std::nearbyint(1.4 * std::max(upLeft + downRight, downLeft + upRight)));
-            if ((up + down > left + right || t > left + right) && (right - left == 0 || right - left == 1)) {
-                clearRun(row, col, 0, -1, left);
-                clearRun(row, col, 0, 1, right);
-            }
-            if ((up + down < left + right || t > up + down) && (down - up == 0 || down - up == 1)) {
-                clearRun(row, col, -1, 0, up);
-                clearRun(row, col, 1, 0, down);
-            }
+            const CellRuns runs{runLength(row, col, -1, 0),  runLength(row, col, 1, 0),   runLength(row, col, 0, -1),
+                                runLength(row, col, 0, 1),   runLength(row, col, -1, -1), runLength(row, col, 1, 1),
+                                runLength(row, col, 1, -1),  runLength(row, col, -1, 1)};
+            ClearRuns(runs, [&](int dr, int dc, int count) { clearRun(row, col, dr, dc, count); });
         }
 }
 
 void CenterLineTracer::ClearDenseRings() {
-    std::vector<Cell> skeleton;  // in visiting order: columns outer, rows inner
+    // The sweeps visit the box cells and read and clear the cells within two
+    // of them. A work copy of the box with those cells (empty outside the
+    // grid) and two more empty ones around makes every ring access a plain
+    // array access. Each box cell keeps its ring sum, brought down as the
+    // cells of its ring are cleared, so every sweep sees the sums the grid
+    // holds at that moment.
+    if (CellBox.maxrow < CellBox.minrow || CellBox.maxcol < CellBox.mincol) return;
+    constexpr int Margin = 4;
+    const int top = CellBox.minrow - Margin, left = CellBox.mincol - Margin;
+    const int rows = CellBox.maxrow - CellBox.minrow + 1 + 2 * Margin;
+    const int stride = CellBox.maxcol - CellBox.mincol + 1 + 2 * Margin;
+    auto workIndex = [&](int row, int col) { return (row - top) * stride + (col - left); };
+    std::vector<uint8_t> value(static_cast<size_t>(rows) * stride, 0), present(value.size(), 0);
+    // The grid part of the box and the two cells around it.
+    const int rowFrom = std::max(CellBox.minrow - 2, 0), rowTo = std::min(CellBox.maxrow + 2, GridHeight - 1);
+    const int colFrom = std::max(CellBox.mincol - 2, 0), colTo = std::min(CellBox.maxcol + 2, GridWidth - 1);
+    for (int row = rowFrom; row <= rowTo; ++row) {
+        const uint8_t* kinds = SkelKinds.data() + Index(row, 0);
+        for (int col = colFrom; col <= colTo; ++col) {
+            present[workIndex(row, col)] = kinds[col] != 0;
+            value[workIndex(row, col)] = static_cast<uint8_t>(kinds[col] & 3);
+        }
+    }
+    std::vector<int> ring;  // the 5 x 5 square without its centre and corners
+    for (int dr = -2; dr <= 2; ++dr)
+        for (int dc = -2; dc <= 2; ++dc)
+            if (!(dr == 0 && dc == 0) && !(std::abs(dr) == 2 && std::abs(dc) == 2)) ring.push_back(dr * stride + dc);
+    std::vector<int> skeleton;  // in visiting order: columns outer, rows inner
     for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
         for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-            if (KindAt(row, col) != 0) skeleton.push_back(Cell{row, col});
-    // Only box cells within two cells of a skeleton cell have a ring sum.
+            if (present[workIndex(row, col)]) skeleton.push_back(workIndex(row, col));
+    std::vector<int> ringSum(value.size(), 0);
     int densest = 0;
-    std::vector<uint8_t> seen(SkelKinds.size(), 0);
-    for (const Cell& cell : skeleton)
-        for (int dr = -2; dr <= 2; ++dr)
-            for (int dc = -2; dc <= 2; ++dc) {
-                const int row = cell.row + dr, col = cell.col + dc;
-                if (!InCellBox(row, col) || !InGrid(row, col) || seen[Index(row, col)]) continue;
-                seen[Index(row, col)] = 1;
-                densest = std::max(densest, CountRingNeighbours(SkelKinds, row, col));
-            }
-    // Cells are only cleared here, so the sweeps need visit no other cells.
-    for (int v = densest; v >= 1; --v)
-        for (const Cell& cell : skeleton) {
-            if (KindAt(cell) == 0 || CountRingNeighbours(SkelKinds, cell.row, cell.col) != v) continue;
-            for (int dr = -2; dr <= 2; ++dr)
-                for (int dc = -2; dc <= 2; ++dc) {
-                    if ((dr == 0 && dc == 0) || (std::abs(dr) == 2 && std::abs(dc) == 2)) continue;
-                    SetKind(cell.row + dr, cell.col + dc, 0);
-                }
+    for (int i : skeleton) {
+        for (int o : ring) ringSum[i] += value[i + o];
+        densest = std::max(densest, ringSum[i]);
+    }
+    auto clear = [&](int i) {
+        if (!present[i]) return;
+        present[i] = 0;
+        for (int o : ring) ringSum[i + o] -= value[i];
+    };
+    // A cell clears its ring at its own sum only, and sums only fall, so
+    // no sweep above the densest box cell's sum clears anything.
+    for (int v = densest; v >= 1; --v) {
+        size_t kept = 0;
+        for (int i : skeleton) {
+            if (!present[i]) continue;
+            if (ringSum[i] == v)
+                for (int o : ring) clear(i + o);
+            skeleton[kept++] = i;
         }
+        skeleton.resize(kept);
+    }
+    for (int row = rowFrom; row <= rowTo; ++row) {
+        uint8_t* kinds = SkelKinds.data() + Index(row, 0);
+        for (int col = colFrom; col <= colTo; ++col)
+            if (!present[workIndex(row, col)]) kinds[col] = 0;
+    }
 }
 
 }  // namespace glimra::centerline

@@ -67,10 +67,10 @@ Circle Circumcircle(double x1, double y1, double x2, double y2, double x3, doubl
     return c;
 }
 
-// What the index keeps of one triangle: its circle beside its number, so a
-// test reads one entry and not the triangle.
+// What the index keeps of one triangle: its numbers only. A circle sits in
+// many buckets while few of its entries are ever read, and the live
+// triangles' records stay in cache, so small entries cost less than copies.
 struct CircleEntry {
-    double xc, yc, r, rsqr;
     int serial;  // which triangle, never reused
     int record;  // where it is kept while it lives
 };
@@ -122,6 +122,7 @@ public:
         cellX_ = w > 0.0 ? w / cols_ : 1.0;
         cellY_ = h > 0.0 ? h / rows_ : 1.0;
         buckets_.assign(static_cast<std::size_t>(rows_), {});
+        bands_.assign(static_cast<std::size_t>(rows_ / RowsPerBand + 1), {});
         column_ = ColOf(v_[1].x);
         sweepX_ = v_[1].x;
     }
@@ -181,18 +182,20 @@ public:
         holding_.clear();
         auto test = [&](const CircleEntry& e) {
             std::uint8_t& state = state_[static_cast<std::size_t>(e.serial)];
+            // A removed triangle's record may hold another one by now.
             if (state != Live) return false;
+            const Circle& c = tris_[static_cast<std::size_t>(e.record)].circle;
             // A circle wholly left of the point is done; the points come in
             // ascending x, so it could never hold a later one either.
-            if (px > e.xc + e.r) {
+            if (px > c.xc + c.r) {
                 state = Complete;
                 return false;
             }
-            const double dx = px - e.xc;
-            const double dy = py - e.yc;
+            const double dx = px - c.xc;
+            const double dy = py - c.yc;
             // Cached circles are compared by r * r, only the first test by
             // the squared radius itself.
-            const double limit = e.serial >= fresh ? e.rsqr : e.r * e.r;
+            const double limit = e.serial >= fresh ? c.rsqr : c.r * c.r;
             if (dx * dx + dy * dy <= limit) {
                 state = Holding;
                 holding_.push_back(e.record);
@@ -200,7 +203,9 @@ public:
             }
             return true;
         };
-        Scan(buckets_[static_cast<std::size_t>(RowOf(py))], test);
+        const int row = RowOf(py);
+        Scan(buckets_[static_cast<std::size_t>(row)], test);
+        Scan(bands_[static_cast<std::size_t>(row / RowsPerBand)], test);
         Scan(everywhere_, test);
 
         // Remove them in the order of the slot-by-slot scan, where each
@@ -270,10 +275,11 @@ private:
     // short); found by measuring.
     static constexpr double PointsPerCell = 8.0;
     static constexpr double ColumnAspect = 0.25;
+    static constexpr int RowsPerBand = 8;
 
     CircleEntry EntryOf(int id) const {
         const SweepTriangle& t = tris_[static_cast<std::size_t>(id)];
-        return {t.circle.xc, t.circle.yc, t.circle.r, t.circle.rsqr, t.serial, id};
+        return {t.serial, id};
     }
     std::uint8_t StateOf(int id) const {
         return state_[static_cast<std::size_t>(tris_[static_cast<std::size_t>(id)].serial)];
@@ -291,6 +297,7 @@ private:
     void EnterColumn(int column) {
         column_ = column;
         for (auto& bucket : buckets_) bucket.clear();
+        for (auto& band : bands_) band.clear();
         std::size_t keep = 0;
         for (const PendingCircle p : pending_) {
             if (state_[static_cast<std::size_t>(p.serial)] != Live) continue;
@@ -320,6 +327,13 @@ private:
             r1 = RowOf(c.yc + halfChord);
         }
         const CircleEntry entry = EntryOf(id);
+        // A tall circle goes into the bands of rows it covers instead: far
+        // fewer entries, and it covers most of each band anyway.
+        if (r1 - r0 >= RowsPerBand / 2) {
+            for (int band = r0 / RowsPerBand; band <= r1 / RowsPerBand; ++band)
+                bands_[static_cast<std::size_t>(band)].push_back(entry);
+            return;
+        }
         for (int row = r0; row <= r1; ++row) buckets_[static_cast<std::size_t>(row)].push_back(entry);
     }
 
@@ -344,6 +358,7 @@ private:
     std::vector<int> slots_;
     std::vector<int> free_;  // records of removed triangles
     std::vector<std::vector<CircleEntry>> buckets_;  // one per row of the current column
+    std::vector<std::vector<CircleEntry>> bands_;    // one per band of rows, for the tall circles
     std::vector<PendingCircle> pending_;             // circles reaching past the current column
     std::vector<CircleEntry> everywhere_;            // circles too large to place
     std::vector<int> holding_;

@@ -2,9 +2,7 @@
 // skeletonization of the same rasters by scikit-image.
 #include <benchmark/benchmark.h>
 
-#include <QFont>
 #include <QGuiApplication>
-#include <QPainterPath>
 
 #include <chrono>
 #include <cmath>
@@ -13,87 +11,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "bench/centerline/BenchShapes.h"
 #include "centerline/CenterLine.h"
-#include "shapes/OnePath.h"
-#include "shapes/OneSegment.h"
 
 namespace {
 
 using glimra::centerline::CenterLineTracer;
+using glimra::centerline::bench::DenseHatch;
+using glimra::centerline::bench::Ring;
+using glimra::centerline::bench::TextLine;
 using glimra::shapes::TOneCurveNew;
-using glimra::shapes::TOnePathNew;
-using glimra::shapes::TOneSegmentNew;
-using Polygon = std::vector<std::pair<double, double>>;
-
-void AddPolygon(TOneCurveNew& curve, const Polygon& points) {
-    TOnePathNew path;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const auto& a = points[i];
-        const auto& b = points[(i + 1) % points.size()];
-        if (a == b) continue;
-        TOneSegmentNew segment;
-        segment.SetAsLine(a.first, a.second, b.first, b.second);
-        path.AddSegment(segment);
-    }
-    path.SetFClosed(true);
-    curve.AddPath(path);
-}
-
-Polygon Circle(double r, bool clockwise) {
-    Polygon points;
-    for (int i = 0; i < 128; ++i) {
-        const double a = 2 * std::numbers::pi * i / 128 * (clockwise ? -1 : 1);
-        points.emplace_back(r * std::cos(a), r * std::sin(a));
-    }
-    return points;
-}
-
-Polygon Square(double left, double bottom, double size, bool clockwise) {
-    Polygon p{{left, bottom}, {left, bottom + size}, {left + size, bottom + size}, {left + size, bottom}};
-    if (clockwise) std::reverse(p.begin(), p.end());
-    return p;
-}
-
-TOneCurveNew TextLine() {
-    QFont font("DejaVu Sans");
-    font.setPixelSize(40);
-    QPainterPath text;
-    // GLIMRA_BENCH_TEXT replaces the line of text, to try other glyphs.
-    const char* custom = std::getenv("GLIMRA_BENCH_TEXT");
-    text.addText(0, 0, font, custom ? QString::fromUtf8(custom) : QString("Glimra 3 center"));
-    TOneCurveNew curve;
-    for (const QPolygonF& polygon : text.toSubpathPolygons()) {
-        Polygon points;
-        // Document Y grows upwards; drop the repeated closing point.
-        for (int i = 0; i + 1 < polygon.size(); ++i) points.emplace_back(polygon[i].x(), -polygon[i].y());
-        if (points.size() >= 3) AddPolygon(curve, points);
-    }
-    curve.ApproximateCurve();
-    return curve;
-}
-
-TOneCurveNew Ring() {
-    TOneCurveNew curve;
-    AddPolygon(curve, Circle(50, false));
-    AddPolygon(curve, Circle(38, true));
-    curve.ApproximateCurve();
-    return curve;
-}
-
-// A square grid of bars: one outline with holes x holes square holes.
-TOneCurveNew DenseHatch(int holes = 12) {
-    TOneCurveNew curve;
-    const double bar = 2.5, cell = 8;
-    AddPolygon(curve, Square(0, 0, holes * cell + bar, false));
-    for (int r = 0; r < holes; ++r)
-        for (int c = 0; c < holes; ++c) AddPolygon(curve, Square(bar + c * cell, bar + r * cell, cell - bar, true));
-    curve.ApproximateCurve();
-    return curve;
-}
 
 const std::map<std::string, TOneCurveNew>& Shapes() {
     static const std::map<std::string, TOneCurveNew> shapes{

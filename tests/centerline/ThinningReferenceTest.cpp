@@ -79,6 +79,37 @@ std::vector<std::string> PlainThinRaster(CenterLineTracer& t) {
     return log;
 }
 
+// Every run walked cell by cell from every skeleton cell.
+void PlainNarrowSkeleton(CenterLineTracer& t) {
+    auto runLength = [&](int row, int col, int dr, int dc) {
+        int n = 0;
+        while (t.KindAt(row + dr * (n + 1), col + dc * (n + 1)) == 1) ++n;
+        return n;
+    };
+    auto clearRun = [&](int row, int col, int dr, int dc, int count) {
+        for (int k = 1; k <= count; ++k)
+            if (t.CountNeighbours8(t.SkelKinds, row + dr * k, col + dc * k) > 2) t.SetKind(row + dr * k, col + dc * k, 0);
+    };
+    const TCellBox& box = t.CellBox;
+    for (int col = box.mincol; col <= box.maxcol; ++col)
+        for (int row = box.minrow; row <= box.maxrow; ++row) {
+            if (t.KindAt(row, col) == 0) continue;
+            const int up = runLength(row, col, -1, 0), down = runLength(row, col, 1, 0);
+            const int left = runLength(row, col, 0, -1), right = runLength(row, col, 0, 1);
+            const int diagonal = std::max(runLength(row, col, -1, -1) + runLength(row, col, 1, 1),
+                                          runLength(row, col, 1, -1) + runLength(row, col, -1, 1));
+            const int turn = static_cast<int>(std::nearbyint(1.4 * diagonal));
+            if ((up + down > left + right || turn > left + right) && (right - left == 0 || right - left == 1)) {
+                clearRun(row, col, 0, -1, left);
+                clearRun(row, col, 0, 1, right);
+            }
+            if ((up + down < left + right || turn > up + down) && (down - up == 0 || down - up == 1)) {
+                clearRun(row, col, -1, 0, up);
+                clearRun(row, col, 1, 0, down);
+            }
+        }
+}
+
 void PlainClearDenseRings(CenterLineTracer& t) {
     const TCellBox& box = t.CellBox;
     int densest = 0;
@@ -94,6 +125,16 @@ void PlainClearDenseRings(CenterLineTracer& t) {
                         if (!(dr == 0 && dc == 0) && !(std::abs(dr) == 2 && std::abs(dc) == 2))
                             t.SetKind(r + dr, c + dc, 0);
             }
+}
+
+// Narrowing and ring clearing on both tracers give the same kinds.
+void ExpectPlainNarrowing(CenterLineTracer& fast, CenterLineTracer& plain) {
+    fast.NarrowSkeleton();
+    PlainNarrowSkeleton(plain);
+    EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+    fast.ClearDenseRings();
+    PlainClearDenseRings(plain);
+    EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
 }
 
 // Blobby shapes: a few overlapping discs and bars, with a hole or two.
@@ -132,11 +173,7 @@ TEST(ThinRaster, GivesTheKindsOfPlainPassesOverTheWholeBox) {
         ones += static_cast<int>(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindPoint));
         tips += static_cast<int>(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindTip));
 
-        fast.NarrowSkeleton();
-        plain.NarrowSkeleton();
-        fast.ClearDenseRings();
-        PlainClearDenseRings(plain);
-        EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+        ExpectPlainNarrowing(fast, plain);
     }
     // The shapes leave skeletons of both kinds to compare.
     EXPECT_GT(ones, 100);
@@ -160,6 +197,7 @@ TEST(ThinRaster, GivesThePlainKindsForShapesAtTheGridEdge) {
         PlainThinRaster(plain);
         EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
         EXPECT_GT(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindPoint), 10);
+        ExpectPlainNarrowing(fast, plain);
     }
 }
 
@@ -270,6 +308,26 @@ TEST(ThinRaster, GivesThePlainKindsAndProgressForRandomRasters) {
         EXPECT_GT(points, 0) << name;
         EXPECT_GT(tips, 0) << name;
     }
+}
+
+// A kind set outside the box takes part in the runs and the ring sums: here
+// the crossing's row runs on past the box, so it is no longer centred on it.
+TEST(NarrowSkeleton, KindsOutsideTheBoxCountAsThePlainWalksCountThem) {
+    CenterLineTracer fast = TracerOnGrid(20);
+    Draw(fast, 5, 3,
+         {
+             "..1.........",
+             "..1.........",
+             "..1.........",
+             "111111111111",
+             "..1.........",
+             "..1.........",
+             "..1.........",
+         },
+         false);
+    fast.CellBox = TCellBox{12, 7, 4, 3};
+    CenterLineTracer plain = fast;
+    ExpectPlainNarrowing(fast, plain);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Skeleton points bucketed by square blocks of cells, for the points within a
+// distance of a cell.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "centerline/CenterLineTracer.h"
+
+namespace glimra::centerline {
+
+class PointGrid {
+public:
+    static constexpr int Block = 8;
+    explicit PointGrid(const std::vector<Cell>& points) : points_(points) {
+        int maxRow = 0, maxCol = 0;
+        for (const Cell& c : points) {
+            maxRow = std::max(maxRow, c.row);
+            maxCol = std::max(maxCol, c.col);
+        }
+        rows_ = maxRow / Block + 1;
+        cols_ = maxCol / Block + 1;
+        start_.assign(static_cast<size_t>(rows_) * cols_ + 1, 0);
+        for (const Cell& c : points) ++start_[BlockOf(c) + 1];
+        for (size_t b = 1; b < start_.size(); ++b) start_[b] += start_[b - 1];
+        members_.resize(points.size());
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (int p = 0; p < static_cast<int>(points.size()); ++p) members_[fill[BlockOf(points[p])]++] = p;
+    }
+    // Calls found(point, distSqr) for every point with distSqr < limit.
+    template <typename Found>
+    void Collect(const Cell& at, int limit, Found&& found) const {
+        Collect(at, limit, [](int, int) { return true; }, found);
+    }
+    // The same over the blocks (r, c) that blockWanted(r, c) keeps.
+    template <typename BlockWanted, typename Found>
+    void Collect(const Cell& at, int limit, BlockWanted&& blockWanted, Found&& found) const {
+        if (limit <= 0) return;
+        const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(limit))));
+        const int r0 = std::max(0, (at.row - reach) / Block), r1 = std::min(rows_ - 1, (at.row + reach) / Block);
+        const int c0 = std::max(0, (at.col - reach) / Block), c1 = std::min(cols_ - 1, (at.col + reach) / Block);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                if (!blockWanted(r, c)) continue;
+                const size_t b = static_cast<size_t>(r) * cols_ + c;
+                for (int k = start_[b]; k < start_[b + 1]; ++k) {
+                    const int p = members_[static_cast<size_t>(k)];
+                    const int d = CenterLineTracer::CellDistSqr(at, points_[static_cast<size_t>(p)]);
+                    if (d < limit) found(p, d);
+                }
+            }
+    }
+
+    int BlockRows() const { return rows_; }
+    int BlockCols() const { return cols_; }
+    // Calls visit(point) for the points of block (r, c), in index order.
+    template <typename Visit>
+    void ForEachInBlock(int r, int c, Visit&& visit) const {
+        const size_t b = static_cast<size_t>(r) * cols_ + c;
+        for (int k = start_[b]; k < start_[b + 1]; ++k) visit(members_[static_cast<size_t>(k)]);
+    }
+
+private:
+    size_t BlockOf(const Cell& c) const {
+        return static_cast<size_t>(std::max(c.row, 0) / Block) * cols_ + std::max(c.col, 0) / Block;
+    }
+    const std::vector<Cell>& points_;
+    int rows_ = 1, cols_ = 1;
+    std::vector<int> start_, members_;
+};
+}  // namespace glimra::centerline
