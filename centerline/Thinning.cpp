@@ -73,32 +73,17 @@ public:
             uint64_t* out = interior_.Row(r);
             for (int k = 0; k < words; ++k) out[k] = up[k] & down[k] & West(mid, k) & East(mid, k);
         }
-        markedRows_.clear();
-        for (int r = 0; r < rows; ++r) {
-            if (!Near(peelStale_, r, 2)) continue;
+        // Per neighbour n with four set edge neighbours: the edge neighbours
+        // of the cell that neither are n nor touch n are empty.
+        return MarkRows(s, peelStale_, 2, [&](int r, int k) {
             const uint64_t *up = s.Row(r - 1), *mid = s.Row(r), *down = s.Row(r + 1);
             const uint64_t *iUp = interior_.Row(r - 1), *iMid = interior_.Row(r), *iDown = interior_.Row(r + 1);
-            uint64_t* out = marks_.Row(r);
-            uint64_t any = 0;
-            for (int k = 0; k < words; ++k) {
-                const uint64_t set = mid[k];
-                if (set == 0) {
-                    out[k] = 0;
-                    continue;
-                }
-                const uint64_t eU = ~up[k], eD = ~down[k], eL = ~West(mid, k), eR = ~East(mid, k);
-                // Per neighbour n with four set edge neighbours: the edge
-                // neighbours of the cell that neither are n nor touch n are empty.
-                const uint64_t viaUpper = iUp[k] | (eR & West(iUp, k)) | (eL & East(iUp, k));
-                const uint64_t viaLower = iDown[k] | (eR & West(iDown, k)) | (eL & East(iDown, k));
-                const uint64_t viaSide = (eR & West(iMid, k)) | (eL & East(iMid, k));
-                out[k] = set & ((eD & viaUpper) | (eU & viaLower) | viaSide);
-                any |= out[k];
-            }
-            if (any != 0) markedRows_.push_back(r);
-        }
-        std::fill(peelStale_.begin(), peelStale_.end(), 0);
-        return !markedRows_.empty();
+            const uint64_t eU = ~up[k], eD = ~down[k], eL = ~West(mid, k), eR = ~East(mid, k);
+            const uint64_t viaUpper = iUp[k] | (eR & West(iUp, k)) | (eL & East(iUp, k));
+            const uint64_t viaLower = iDown[k] | (eR & West(iDown, k)) | (eL & East(iDown, k));
+            const uint64_t viaSide = (eR & West(iMid, k)) | (eL & East(iMid, k));
+            return (eD & viaUpper) | (eU & viaLower) | viaSide;
+        });
     }
 
     // Marks the line ends; true when there are any. Every end template wants
@@ -106,32 +91,16 @@ public:
     // with upper or east, or east-upper with east; or the upper row empty and
     // west-lower with lower or east, or east-lower with east.
     bool MarkEnds(const CellBits& s) {
-        const int rows = s.Rows(), words = s.Words();
-        markedRows_.clear();
-        for (int r = 0; r < rows; ++r) {
-            if (!Near(endsStale_, r, 1)) continue;
+        return MarkRows(s, endsStale_, 1, [&](int r, int k) {
             const uint64_t *up = s.Row(r - 1), *mid = s.Row(r), *down = s.Row(r + 1);
-            uint64_t* out = marks_.Row(r);
-            uint64_t any = 0;
-            for (int k = 0; k < words; ++k) {
-                const uint64_t set = mid[k];
-                if (set == 0) {
-                    out[k] = 0;
-                    continue;
-                }
-                const uint64_t eUL = ~West(up, k), eU = ~up[k], eUR = ~East(up, k);
-                const uint64_t eL = ~West(mid, k), eR = ~East(mid, k);
-                const uint64_t eDL = ~West(down, k), eD = ~down[k], eDR = ~East(down, k);
-                const uint64_t upperEmpty = eUL & eU & eUR, lowerEmpty = eDL & eD & eDR;
-                const uint64_t fromUpper = lowerEmpty & ((eUL & (eU | eR)) | (eUR & eR));
-                const uint64_t fromLower = upperEmpty & ((eDL & (eD | eR)) | (eDR & eR));
-                out[k] = set & eL & (fromUpper | fromLower);
-                any |= out[k];
-            }
-            if (any != 0) markedRows_.push_back(r);
-        }
-        std::fill(endsStale_.begin(), endsStale_.end(), 0);
-        return !markedRows_.empty();
+            const uint64_t eUL = ~West(up, k), eU = ~up[k], eUR = ~East(up, k);
+            const uint64_t eL = ~West(mid, k), eR = ~East(mid, k);
+            const uint64_t eDL = ~West(down, k), eD = ~down[k], eDR = ~East(down, k);
+            const uint64_t upperEmpty = eUL & eU & eUR, lowerEmpty = eDL & eD & eDR;
+            const uint64_t fromUpper = lowerEmpty & ((eUL & (eU | eR)) | (eUR & eR));
+            const uint64_t fromLower = upperEmpty & ((eDL & (eD | eR)) | (eDR & eR));
+            return eL & (fromUpper | fromLower);
+        });
     }
 
     // Clears the cells that the last test marked.
@@ -152,6 +121,26 @@ public:
     }
 
 private:
+    // Marks the set cells for which rule(r, k) holds, on the rows within
+    // reach of the rows marked stale; true when there are any.
+    template <typename Rule>
+    bool MarkRows(const CellBits& s, std::vector<uint8_t>& stale, int reach, Rule&& rule) {
+        markedRows_.clear();
+        for (int r = 0; r < s.Rows(); ++r) {
+            if (!Near(stale, r, reach)) continue;
+            const uint64_t* set = s.Row(r);
+            uint64_t* out = marks_.Row(r);
+            uint64_t any = 0;
+            for (int k = 0; k < s.Words(); ++k) {
+                out[k] = set[k] == 0 ? 0 : set[k] & rule(r, k);
+                any |= out[k];
+            }
+            if (any != 0) markedRows_.push_back(r);
+        }
+        std::fill(stale.begin(), stale.end(), 0);
+        return !markedRows_.empty();
+    }
+
     // Whether a row within reach of row r changed; two empty entries pad each end.
     static bool Near(const std::vector<uint8_t>& stale, int r, int reach) {
         for (int q = r - reach; q <= r + reach; ++q)
