@@ -1,6 +1,7 @@
 #include "centerline/Thinning.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace glimra::centerline {
@@ -30,6 +31,8 @@ inline uint8_t BytesEqualToOne(uint64_t eight) {
 }  // namespace
 
 void CellBits::SetFromBytes(int r, const uint8_t* bytes, int count) {
+    // Eight bytes read as one word hold byte i in bits 8i to 8i + 7.
+    static_assert(std::endian::native == std::endian::little);
     uint64_t* row = Row(r);
     int c = 0;
     for (; c + 8 <= count; c += 8) {
