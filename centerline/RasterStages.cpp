@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "centerline/CenterLineTracer.h"
+#include "centerline/Thinning.h"
 
 namespace glimra::centerline {
 
@@ -156,133 +157,49 @@ bool CenterLineTracer::IsEndPoint(const std::vector<uint8_t>& grid, int row, int
 }
 
 void CenterLineTracer::ThinRaster() {
-    // A pass decides on the grid as it stood at its start and then clears, so
-    // one work grid serves as both A and B. Only cells with an edge neighbour
-    // that is 0 or outside the box can be removed or be line ends (a cell with
-    // four set edge neighbours has no neighbour touching all of them, and every
-    // end-point template wants the left neighbour 0), so each pass looks at
-    // that frontier only; it moves inward as cells go.
-    //
-    // The work grid holds the box only, with a border of two empty cells, so
-    // that every read of the tests below (at most two cells from a box cell)
-    // is a plain array read and "outside the box" reads as 0.
+    // Both runs work on a copy of the box, where cells outside the box or the
+    // grid read as empty; each pass decides on the cells as they stood at its
+    // start.
     if (CellBox.minrow < 0 || CellBox.mincol < 0 || CellBox.maxrow < CellBox.minrow ||
         CellBox.maxcol < CellBox.mincol)
         return;
     const int boxRows = CellBox.maxrow - CellBox.minrow + 1, boxCols = CellBox.maxcol - CellBox.mincol + 1;
-    const int stride = boxCols + 4;
-    std::vector<uint8_t> g(static_cast<size_t>(boxRows + 4) * stride, 0);
-    auto workIndex = [&](int row, int col) {
-        return static_cast<int>((row - CellBox.minrow + 2) * stride + (col - CellBox.mincol + 2));
-    };
-    const int edge[4] = {-stride, -1, 1, stride};
-    // Removable: some neighbour n has four set edge neighbours, and each edge
-    // neighbour of the cell is n, touches n, or is empty (0 or outside the
-    // box). Spelled out per n: an edge neighbour n needs the opposite edge
-    // neighbour empty, a corner n the two edge neighbours away from it.
-    auto isRemovable = [&](int i) {
-        if (g[i] != 1) return false;
-        auto interior = [&](int n) {
-            return (g[n - stride] & 3) + (g[n - 1] & 3) + (g[n + 1] & 3) + (g[n + stride] & 3) == 4;
-        };
-        const bool eU = g[i - stride] == 0, eD = g[i + stride] == 0;
-        const bool eL = g[i - 1] == 0, eR = g[i + 1] == 0;
-        return (eD && interior(i - stride)) || (eU && interior(i + stride)) || (eR && interior(i - 1)) ||
-               (eL && interior(i + 1)) || (eR && eD && interior(i - stride - 1)) ||
-               (eL && eD && interior(i - stride + 1)) || (eR && eU && interior(i + stride - 1)) ||
-               (eL && eU && interior(i + stride + 1));
-    };
-    // The same test as IsEndPoint, on the work grid.
-    auto isEndPoint = [&](int i) {
-        if ((g[i] & 3) == 0) return true;
-        uint16_t ones = 0, zeros = 0;
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
-                const int v = g[i + (r - 1) * stride + (c - 1)] & 3;
-                if (v == 1) ones |= NeighbourhoodBit(r, c);
-                if (v == 0) zeros |= NeighbourhoodBit(r, c);
-            }
-        return MatchesEndTemplate(ones, zeros);
-    };
-    auto onFrontier = [&](int i) {
-        if (g[i] != 1) return false;
-        for (int q : edge)
-            if (g[i + q] == 0) return true;
-        return false;
-    };
-    std::vector<int> frontier;
-    std::vector<uint8_t> marked(g.size(), 0);
-    // The box part of the grid, row by row: rows and columns up to these.
-    const int lastRow = std::min(CellBox.maxrow, GridHeight - 1), lastCol = std::min(CellBox.maxcol, GridWidth - 1);
+    // The box columns that lie in the grid.
+    const int colTo = std::min(CellBox.maxcol, GridWidth - 1);
+    CellBits raster(boxRows, boxCols);
     const bool rasterWhole = GridRaster.size() >= static_cast<size_t>(GridWidth) * GridHeight;
-    for (int row = CellBox.minrow; row <= lastRow && rasterWhole && lastCol >= CellBox.mincol; ++row)
-        std::copy_n(GridRaster.begin() + static_cast<std::ptrdiff_t>(Index(row, CellBox.mincol)),
-                    lastCol - CellBox.mincol + 1, g.begin() + workIndex(row, CellBox.mincol));
-    for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-        for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-            if (onFrontier(workIndex(row, col))) frontier.push_back(workIndex(row, col));
-    // Both thinnings start from the raster.
-    const std::vector<uint8_t> startGrid = g;
-    const std::vector<int> startFrontier = frontier;
-    auto startFrom = [&]() {
-        g = startGrid;
-        frontier = startFrontier;
-    };
-    // Clears the cells and moves the frontier onto their set edge neighbours.
-    std::vector<int> next;
-    auto clearCells = [&](const std::vector<int>& cells) {
-        if (cells.empty()) return;
-        for (int i : cells) g[i] = 0;
-        next.clear();
-        auto keep = [&](int i) {
-            // Border cells stay 0, so they never join.
-            if (marked[i] || g[i] != 1) return;
-            marked[i] = 1;
-            next.push_back(i);
-        };
-        for (int i : frontier) keep(i);
-        for (int i : cells)
-            for (int q : edge) keep(i + q);
-        for (int i : next) marked[i] = 0;
-        frontier.swap(next);
-    };
-    std::vector<int> removable;
-    auto peel = [&]() {
-        removable.clear();
-        for (int i : frontier)
-            if (isRemovable(i)) removable.push_back(i);
-        clearCells(removable);
-        return !removable.empty();
-    };
-
-    int passes = 0;
-    while (peel()) {
-        ++passes;
-        if (LogProgress) LogProgress("Determining base points - number of loops: " + std::to_string(passes));
+    for (int row = CellBox.minrow; row <= std::min(CellBox.maxrow, GridHeight - 1); ++row)
+        if (rasterWhole && colTo >= CellBox.mincol)
+            raster.SetFromBytes(row - CellBox.minrow, &GridRaster[Index(row, CellBox.mincol)], colTo - CellBox.mincol + 1);
+    const ThinnedCells thinned = ThinCells(raster);
+    if (LogProgress) {
+        for (int pass = 1; pass <= thinned.basePasses; ++pass)
+            LogProgress("Determining base points - number of loops: " + std::to_string(pass));
+        for (int pass = 1; pass <= thinned.leafPasses; ++pass)
+            LogProgress("Determining leaf points - number of loops: " + std::to_string(pass));
     }
-    for (int row = CellBox.minrow; row <= lastRow && lastCol >= CellBox.mincol; ++row)
-        std::copy_n(g.begin() + workIndex(row, CellBox.mincol), lastCol - CellBox.mincol + 1,
-                    SkelKinds.begin() + static_cast<std::ptrdiff_t>(Index(row, CellBox.mincol)));
-
-    startFrom();
-    passes = 0;
-    std::vector<int> ends;
-    for (bool changed = true; changed;) {
-        changed = peel();
-        ends.clear();
-        for (int i : frontier)
-            if (g[i] == 1 && isEndPoint(i)) ends.push_back(i);
-        clearCells(ends);
-        ++passes;
-        if (LogProgress) LogProgress("Determining leaf points - number of loops: " + std::to_string(passes));
-    }
-    for (int row = CellBox.minrow; row <= lastRow; ++row)
-        for (int col = CellBox.mincol; col <= lastCol; ++col) {
-            const size_t i = Index(row, col);
-            if (SkelKinds[i] == 0) continue;
-            if (CountNeighbours8(GridRaster, row, col) < 8) SkelKinds[i] = 0;
-            if (SkelKinds[i] != 0 && g[workIndex(row, col)] == 0) SkelKinds[i] = KindTip;
+    // Base cells with a raster cell missing around them are dropped; those
+    // the leaf run cleared are tips. Only cells on the box's rim have
+    // neighbours beyond the copy.
+    for (int row = CellBox.minrow; row <= std::min(CellBox.maxrow, GridHeight - 1); ++row) {
+        if (colTo < CellBox.mincol) break;
+        std::fill(SkelKinds.begin() + static_cast<std::ptrdiff_t>(Index(row, CellBox.mincol)),
+                  SkelKinds.begin() + static_cast<std::ptrdiff_t>(Index(row, colTo)) + 1, 0);
+        const int r = row - CellBox.minrow;
+        const bool innerRow = r > 0 && r < boxRows - 1;
+        const uint64_t* base = thinned.base.Row(r);
+        for (int k = 0; k < thinned.base.Words(); ++k) {
+            if (base[k] == 0) continue;
+            const uint64_t surrounded = innerRow ? raster.Surrounded(r, k) : 0;
+            for (uint64_t bits = base[k]; bits != 0; bits &= bits - 1) {
+                const int bit = std::countr_zero(bits), c = k * 64 + bit, col = CellBox.mincol + c;
+                const bool kept = innerRow && c > 0 && c < boxCols - 1
+                                      ? ((surrounded >> bit) & 1) != 0
+                                      : CountNeighbours8(GridRaster, row, col) >= 8;
+                if (kept) SkelKinds[Index(row, col)] = thinned.leaf.Test(r, c) ? KindPoint : KindTip;
+            }
         }
+    }
 }
 
 namespace {

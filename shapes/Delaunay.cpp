@@ -236,10 +236,15 @@ public:
 
         // Edges shared by two removed triangles are inside the hole.
         // Vertex numbers start at 1, so a key of 0 marks a dropped edge.
+        // A rim edge's reverse is nowhere in the list: one bit per key in a
+        // small mask spares most of those edges the scan.
         const std::size_t count = edges_.size();
+        std::uint64_t present = 0;
+        for (const std::uint64_t edge : edges_) present |= std::uint64_t{1} << KeyBit(edge);
         for (std::size_t j = 0; j + 1 < count; ++j) {
             if (edges_[j] == 0) continue;
             const std::uint64_t reversed = Reversed(edges_[j]);
+            if ((present >> KeyBit(reversed) & 1) == 0) continue;
             for (std::size_t k = j + 1; k < count; ++k) {
                 if (edges_[k] == reversed) {
                     edges_[j] = 0;
@@ -350,6 +355,7 @@ private:
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) | static_cast<std::uint32_t>(to);
     }
     static std::uint64_t Reversed(std::uint64_t key) { return (key << 32) | (key >> 32); }
+    static unsigned KeyBit(std::uint64_t key) { return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 58); }
 
     const TDVertex& v_;
     int n_;

@@ -115,24 +115,43 @@ void BM_StageTimes(benchmark::State& state, const std::string& name) {
 BENCHMARK_CAPTURE(BM_StageTimes, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StageTimes, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
 
-// Stages 11 to 17 alone, from a copy of the state after stage 10.
-void BM_LineStages(benchmark::State& state, const std::string& name) {
+// The tracers of the shape's groups that went on through stages 0 to last.
+std::vector<CenterLineTracer> TracersAfterStage(const std::string& name, int last) {
     std::vector<CenterLineTracer> ready;
     for (auto& group : glimra::centerline::CenterLineGroups(Shapes().at(name))) {
         CenterLineTracer t;
         t.InitCenterLine();
         t.TraceInput = std::move(group);
         bool go = true;
-        for (int stage = 0; stage <= 10 && go; ++stage) go = t.RunCenterLineStage(stage) == 1;
+        for (int stage = 0; stage <= last && go; ++stage) go = t.RunCenterLineStage(stage) == 1;
         if (go) ready.push_back(std::move(t));
     }
+    return ready;
+}
+
+// Times run(t) on fresh copies of the tracers, the copying left out.
+template <typename Run>
+void TimeOnCopies(benchmark::State& state, const std::vector<CenterLineTracer>& ready, Run&& run) {
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<CenterLineTracer> tracers = ready;
         state.ResumeTiming();
-        for (CenterLineTracer& t : tracers)
-            for (int stage = 11; stage < 18; ++stage) t.RunCenterLineStage(stage);
+        for (CenterLineTracer& t : tracers) run(t);
     }
+}
+
+// Stage 2 alone, on copies of the state after stage 1.
+void BM_ThinRaster(benchmark::State& state, const std::string& name) {
+    TimeOnCopies(state, TracersAfterStage(name, 1), [](CenterLineTracer& t) { t.ThinRaster(); });
+}
+BENCHMARK_CAPTURE(BM_ThinRaster, text_line, std::string("text_line"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ThinRaster, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMicrosecond);
+
+// Stages 11 to 17 alone, from a copy of the state after stage 10.
+void BM_LineStages(benchmark::State& state, const std::string& name) {
+    TimeOnCopies(state, TracersAfterStage(name, 10), [](CenterLineTracer& t) {
+        for (int stage = 11; stage < 18; ++stage) t.RunCenterLineStage(stage);
+    });
 }
 BENCHMARK_CAPTURE(BM_LineStages, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LineStages, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "TracerFixture.h"
 
 namespace glimra::centerline::test {
 namespace {
 
-void PlainThinRaster(CenterLineTracer& t) {
+// Returns the progress lines that the passes report.
+std::vector<std::string> PlainThinRaster(CenterLineTracer& t) {
     const TCellBox& box = t.CellBox;
     const size_t size = t.GridRaster.size();
     const int w = t.GridWidth;
@@ -58,18 +62,21 @@ void PlainThinRaster(CenterLineTracer& t) {
         }
         return any;
     };
+    std::vector<std::string> log;
     forBox([&](int r, int c) { B[r * w + c] = t.GridRaster[r * w + c]; });
-    while (pass(false)) {
-    }
+    for (int n = 1; pass(false); ++n) log.push_back("Determining base points - number of loops: " + std::to_string(n));
     forBox([&](int r, int c) { t.SkelKinds[r * w + c] = B[r * w + c]; });
     forBox([&](int r, int c) { B[r * w + c] = t.GridRaster[r * w + c]; });
-    while (pass(true)) {
+    for (int n = 1, more = 1; more; ++n) {
+        more = pass(true);
+        log.push_back("Determining leaf points - number of loops: " + std::to_string(n));
     }
     forBox([&](int r, int c) {
         uint8_t& k = t.SkelKinds[r * w + c];
         if (k != 0 && t.CountNeighbours8(t.GridRaster, r, c) < 8) k = 0;
         if (k != 0 && B[r * w + c] == 0) k = KindTip;
     });
+    return log;
 }
 
 // Every run walked cell by cell from every skeleton cell.
@@ -191,6 +198,115 @@ TEST(ThinRaster, GivesThePlainKindsForShapesAtTheGridEdge) {
         EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
         EXPECT_GT(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindPoint), 10);
         ExpectPlainNarrowing(fast, plain);
+    }
+}
+
+enum class Family { Blobs, Rings, ThinLines, Checkerboards, Noise, CutByTheBox };
+
+// A random raster of the family on a grid of 140 cells, wide enough for the
+// box to span two and three words of 64 cells.
+CenterLineTracer RandomRaster(Family family, unsigned seed) {
+    constexpr int Size = 140;
+    CenterLineTracer t = TracerOnGrid(Size);
+    std::mt19937 random(seed);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto put = [&](int r, int c, uint8_t v) {
+        if (r >= 0 && c >= 0 && r < Size && c < Size) t.GridRaster[r * Size + c] = v;
+    };
+    auto disc = [&](int r, int c, int rad, uint8_t v) {
+        for (int y = r - rad; y <= r + rad; ++y)
+            for (int x = c - rad; x <= c + rad; ++x)
+                if ((y - r) * (y - r) + (x - c) * (x - c) <= rad * rad) put(y, x, v);
+    };
+    auto blobs = [&] {
+        for (int k = 0; k < 8; ++k) {
+            const int r = uniform(0, Size - 1), c = uniform(0, Size - 1), rad = uniform(2, 14);
+            if (uniform(0, 1) == 0) {
+                disc(r, c, rad, 1);
+            } else {
+                for (int y = r - rad / 3; y <= r + rad / 3; ++y)
+                    for (int x = c - 3 * rad; x <= c + 3 * rad; ++x) put(y, x, 1);
+            }
+        }
+        for (int k = 0; k < 4; ++k) disc(uniform(0, Size - 1), uniform(0, Size - 1), uniform(0, 4), 0);
+    };
+    const int r0 = uniform(0, 30), c0 = uniform(0, 30), r1 = uniform(100, Size - 1), c1 = uniform(100, Size - 1);
+    switch (family) {
+    case Family::Blobs:
+    case Family::CutByTheBox:
+        blobs();
+        break;
+    case Family::Rings:
+        // Closed loops, where the thinning may find no line end at all.
+        for (int k = 0; k < 2; ++k) {
+            const int r = uniform(40, 100), c = uniform(40, 100), rad = uniform(15, 35);
+            disc(r, c, rad, 1);
+            disc(r, c, rad - uniform(3, 8), 0);
+        }
+        break;
+    case Family::ThinLines:
+        for (int k = 0; k < 8; ++k) {
+            const int ya = uniform(0, Size - 1), xa = uniform(0, Size - 1);
+            const int yb = uniform(0, Size - 1), xb = uniform(0, Size - 1), width = uniform(1, 4);
+            const int steps = std::max(std::abs(yb - ya), std::abs(xb - xa));
+            for (int i = 0; i <= steps; ++i) {
+                const int y = ya + (yb - ya) * i / std::max(steps, 1), x = xa + (xb - xa) * i / std::max(steps, 1);
+                for (int dy = 0; dy < width; ++dy)
+                    for (int dx = 0; dx < width; ++dx) put(y + dy, x + dx, 1);
+            }
+        }
+        break;
+    case Family::Checkerboards: {
+        const int square = uniform(1, 3);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) put(y, x, ((y / square) + (x / square)) % 2 == 0 ? 1 : 0);
+        disc(uniform(r0, r1), uniform(c0, c1), uniform(5, 20), 1);
+        break;
+    }
+    case Family::Noise: {
+        const int percent = uniform(35, 85);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) put(y, x, uniform(0, 99) < percent ? 1 : 0);
+        break;
+    }
+    }
+    t.FindCellBox();
+    if (family == Family::CutByTheBox && t.CellBox.minrow >= 0) {
+        // A box smaller than the shapes: the cells beyond it read as empty.
+        TCellBox& box = t.CellBox;
+        box.minrow += uniform(3, 15), box.mincol += uniform(3, 15);
+        box.maxrow -= uniform(3, 15), box.maxcol -= uniform(3, 15);
+    }
+    return t;
+}
+
+TEST(ThinRaster, GivesThePlainKindsAndProgressForRandomRasters) {
+    const std::pair<Family, const char*> families[] = {{Family::Blobs, "blobs"},
+                                                       {Family::Rings, "rings"},
+                                                       {Family::ThinLines, "thin lines"},
+                                                       {Family::Checkerboards, "checkerboards"},
+                                                       {Family::Noise, "noise"},
+                                                       {Family::CutByTheBox, "cut by the box"}};
+    for (const auto& [family, name] : families) {
+        int points = 0, tips = 0;
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(seed));
+            CenterLineTracer fast = RandomRaster(family, seed);
+            if (fast.CellBox.minrow < 0 || fast.CellBox.maxrow < fast.CellBox.minrow ||
+                fast.CellBox.maxcol < fast.CellBox.mincol)
+                continue;
+            CenterLineTracer plain = fast;
+            std::vector<std::string> log;
+            fast.LogProgress = [&](const std::string& line) { log.push_back(line); };
+            fast.ThinRaster();
+            EXPECT_EQ(log, PlainThinRaster(plain));
+            EXPECT_EQ(fast.SkelKinds, plain.SkelKinds);
+            points += static_cast<int>(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindPoint));
+            tips += static_cast<int>(std::count(fast.SkelKinds.begin(), fast.SkelKinds.end(), KindTip));
+        }
+        // Every family leaves skeleton cells of both kinds to compare.
+        EXPECT_GT(points, 0) << name;
+        EXPECT_GT(tips, 0) << name;
     }
 }
 
