@@ -48,23 +48,34 @@ inline Polygon Square(double left, double bottom, double size, bool clockwise) {
     return p;
 }
 
-// Needs a QGuiApplication for the font.
-inline shapes::TOneCurveNew TextLine() {
+// The outlines of a line of text in DejaVu Sans at 40 pixels, Y upwards,
+// their repeated closing points dropped; outlines of under three points are
+// left out. Needs a QGuiApplication for the font.
+inline std::vector<Polygon> GlyphPolygons(const QString& line) {
     QFont font("DejaVu Sans");
     font.setPixelSize(40);
     QPainterPath text;
-    // GLIMRA_BENCH_TEXT replaces the line of text, to try other glyphs.
-    const char* custom = std::getenv("GLIMRA_BENCH_TEXT");
-    text.addText(0, 0, font, custom ? QString::fromUtf8(custom) : QString("Glimra 3 center"));
-    shapes::TOneCurveNew curve;
+    text.addText(0, 0, font, line);
+    std::vector<Polygon> polygons;
     for (const QPolygonF& polygon : text.toSubpathPolygons()) {
         Polygon points;
-        // Document Y grows upwards; drop the repeated closing point.
         for (int i = 0; i + 1 < polygon.size(); ++i) points.emplace_back(polygon[i].x(), -polygon[i].y());
-        if (points.size() >= 3) AddPolygon(curve, points);
+        if (points.size() >= 3) polygons.push_back(std::move(points));
     }
+    return polygons;
+}
+
+inline shapes::TOneCurveNew CurveOfPolygons(const std::vector<Polygon>& polygons) {
+    shapes::TOneCurveNew curve;
+    for (const Polygon& points : polygons) AddPolygon(curve, points);
     curve.ApproximateCurve();
     return curve;
+}
+
+inline shapes::TOneCurveNew TextLine() {
+    // GLIMRA_BENCH_TEXT replaces the line of text, to try other glyphs.
+    const char* custom = std::getenv("GLIMRA_BENCH_TEXT");
+    return CurveOfPolygons(GlyphPolygons(custom ? QString::fromUtf8(custom) : QString("Glimra 3 center")));
 }
 
 inline shapes::TOneCurveNew Ring() {

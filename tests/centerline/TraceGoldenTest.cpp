@@ -5,13 +5,13 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QPainterPath>
 
 #include <cstdlib>
 
 #include "ShapeBuilders.h"
 #include "TracerFixture.h"
 #include "TraceDigest.h"
+#include "bench/centerline/BenchShapes.h"
 #include "centerline/CenterLine.h"
 
 namespace glimra::centerline::test {
@@ -47,38 +47,19 @@ void EnsureGuiApp() {
     (void)app;
 }
 
-// The glyphs of a line of text, their closing points dropped; empty without the font.
+// The glyphs of the benchmark's line of text; empty without the font.
 shapes::TOneCurveNew TextLine(uint64_t& outlineDigest) {
     EnsureGuiApp();
-    QFont font("DejaVu Sans");
-    font.setPixelSize(40);
-    shapes::TOneCurveNew curve;
-    if (QFontInfo(font).family() != "DejaVu Sans") return curve;
-    QPainterPath text;
-    text.addText(0, 0, font, QString("Glimra 3 center"));
+    if (QFontInfo(QFont("DejaVu Sans")).family() != "DejaVu Sans") return {};
+    const auto polygons = bench::GlyphPolygons(QString("Glimra 3 center"));
     Digest outline;
-    for (const QPolygonF& polygon : text.toSubpathPolygons()) {
-        Polygon points;
-        // Document Y grows upwards.
-        for (int i = 0; i + 1 < polygon.size(); ++i) points.emplace_back(polygon[i].x(), -polygon[i].y());
-        if (points.size() < 3) continue;
-        shapes::TOnePathNew path;
-        for (size_t i = 0; i < points.size(); ++i) {
-            const auto& a = points[i];
-            const auto& b = points[(i + 1) % points.size()];
-            outline.Real(a.first);
-            outline.Real(a.second);
-            if (a == b) continue;
-            shapes::TOneSegmentNew segment;
-            segment.SetAsLine(a.first, a.second, b.first, b.second);
-            path.AddSegment(segment);
+    for (const auto& points : polygons)
+        for (const auto& point : points) {
+            outline.Real(point.first);
+            outline.Real(point.second);
         }
-        path.SetFClosed(true);
-        curve.AddPath(path);
-    }
-    curve.ApproximateCurve();
     outlineDigest = outline.Value();
-    return curve;
+    return bench::CurveOfPolygons(polygons);
 }
 
 struct GoldenCase {
