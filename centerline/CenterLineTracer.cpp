@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <unordered_map>
 
@@ -253,22 +254,116 @@ const double* CenterLineTracer::TriedRadii() {
     return radii.data();
 }
 
+namespace {
+// The cells IsCircleInside tests for one radius, each once, as offsets,
+// with the largest coordinate offset among them.
+struct RingCells {
+    int reach = 0;
+    std::vector<Cell> offsets;
+};
+
+RingCells RingOf(double radius) {
+    RingCells ring;
+    // The same stepping as IsCircleInside, recording instead of reading.
+    int x = static_cast<int>(std::nearbyint(radius));
+    const int d = static_cast<int>(std::nearbyint(radius * radius));
+    int e = x * x - x;
+    int y = 0;
+    ring.reach = std::max(x, 0);
+    auto add = [&](int r, int c) {
+        const Cell at{r, c};
+        if (std::find(ring.offsets.begin(), ring.offsets.end(), at) == ring.offsets.end()) ring.offsets.push_back(at);
+    };
+    while (y <= x) {
+        for (const Cell& o : {Cell{x, y}, Cell{x, -y}, Cell{-x, y}, Cell{-x, -y}, Cell{y, x}, Cell{y, -x}, Cell{-y, x},
+                              Cell{-y, -x}})
+            add(o.row, o.col);
+        ++y;
+        if (d - 2 * y + 1 <= e) {
+            --x;
+            e -= 2 * x;
+        }
+    }
+    return ring;
+}
+
+// The ring of the radius tried at step, made as the first cell asks for it.
+const RingCells& RingAt(int step) {
+    static std::vector<RingCells> rings;
+    while (static_cast<int>(rings.size()) <= step) rings.push_back(RingOf(CenterLineTracer::TriedRadii()[rings.size()]));
+    return rings[static_cast<size_t>(step)];
+}
+
+// The side of the largest square of cells that equal 1 or are a lone cell
+// apart from 1 amid four that do.
+int LargestSquareOfOnes(const std::vector<uint8_t>& raster, int width, int height) {
+    std::vector<int> above(static_cast<size_t>(width) + 1, 0), here(static_cast<size_t>(width) + 1, 0);
+    int largest = 0;
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = raster.data() + static_cast<size_t>(row) * width;
+        for (int col = 0; col < width; ++col) {
+            bool set = line[col] == 1;
+            if (!set && row > 0 && row + 1 < height && col > 0 && col + 1 < width)
+                set = line[col - 1] == 1 && line[col + 1] == 1 && line[col - width] == 1 && line[col + width] == 1;
+            const int side = set ? std::min({above[col], above[col + 1], here[col]}) + 1 : 0;
+            here[col + 1] = side;
+            largest = std::max(largest, side);
+        }
+        std::swap(above, here);
+    }
+    return largest;
+}
+}  // namespace
+
+bool CenterLineTracer::IsRingInside(const Cell& c, int step) const {
+    const RingCells& ring = RingAt(step);
+    if (c.row - ring.reach >= 0 && c.col - ring.reach >= 0 && c.row + ring.reach < GridHeight &&
+        c.col + ring.reach < GridWidth) {
+        const uint8_t* centre = GridRaster.data() + Index(c.row, c.col);
+        for (const Cell& o : ring.offsets)
+            if (centre[static_cast<std::ptrdiff_t>(o.row) * GridWidth + o.col] != 1) return false;
+        return true;
+    }
+    for (const Cell& o : ring.offsets)
+        if (RasterAt(c.row + o.row, c.col + o.col) != 1) return false;
+    return true;
+}
+
+int CenterLineTracer::RadiusStepBound() const {
+    // A cell of radius step k has rings 0..k set. Every cell of Chebyshev
+    // distance j from the centre lies on a ring of step j + 1 at most, but
+    // for lone cells on a few thin rays, no two of which are side by side
+    // (as holds out to a distance of 420, beyond any raster here). Let j be
+    // the largest half side of a square of set and lone cells around the
+    // centre: a cell apart from 1 lies at distance j + 1 next to another
+    // one, one of the two on a ring of step j + 3 at most, so k <= j + 2.
+    constexpr int CheckedReach = 420;
+    const int square = LargestSquareOfOnes(GridRaster, GridWidth, GridHeight);
+    if (square == 0) return 0;
+    const int bound = (square - 1) / 2 + 2;
+    return bound + 1 <= CheckedReach ? bound : INT16_MAX;
+}
+
 double CenterLineTracer::InscribedRadius(const Cell& c) const {
     const bool cached = InGrid(c.row, c.col) && radiusCache_.size() == GridRaster.size();
     if (cached) {
         const int16_t known = radiusCache_[Index(c.row, c.col)];
         if (known >= 0) return TriedRadii()[known];
     }
+    // IsCircleInside over the radii tried, each ring read from its table.
+    int passedStep = 0;
+    for (int step = 0; step <= INT16_MAX && IsRingInside(c, step); ++step) passedStep = step;
+    if (cached) radiusCache_[Index(c.row, c.col)] = static_cast<int16_t>(passedStep);
+    return TriedRadii()[passedStep];
+}
+
+double CenterLineTracer::PlainInscribedRadius(const Cell& c) const {
     double passed = 0.1;
     double r = 0.1;
-    int step = 0, passedStep = 0;
     while (IsCircleInside(c, r)) {
         passed = r;
-        passedStep = step;
         r += 1.0;
-        ++step;
     }
-    if (cached && passedStep <= INT16_MAX) radiusCache_[Index(c.row, c.col)] = static_cast<int16_t>(passedStep);
     return passed;
 }
 

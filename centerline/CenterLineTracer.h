@@ -225,6 +225,16 @@ public:
     bool IsSegmentInside(const Cell& a, const Cell& b) const;
     bool IsCircleInside(const Cell& c, double radius) const;
     double InscribedRadius(const Cell& c) const;
+    // The radii InscribedRadius tries, by step.
+    static const double* TriedRadii();
+    // The radius as the plain loop of circle tests finds it, for comparison.
+    double PlainInscribedRadius(const Cell& c) const;
+    // Whether IsCircleInside holds for the radius of the given step.
+    bool IsRingInside(const Cell& c, int step) const;
+    // A step no cell's inscribed radius goes past: a radius of step k sets
+    // every cell of its rings and the smaller ones, which cover a square
+    // that the raster's largest square of set cells must hold.
+    int RadiusStepBound() const;
     double MinRadiusAlong(const Cell& a, const Cell& b) const;
     static double VertexAngle(const Cell& a, const Cell& v, const Cell& b);
     bool HasShorterPath(int from, int to, double limit) const;
@@ -257,8 +267,6 @@ private:
     // Each is kept as its step in the radii tried (-1: not measured yet), which
     // keeps the cache small enough to stay near the processor.
     mutable std::vector<int16_t> radiusCache_;
-    // The radii InscribedRadius tries, by step.
-    static const double* TriedRadii();
 };
 
 }  // namespace glimra::centerline

@@ -261,6 +261,12 @@ void CenterLineTracer::MergeJunctions() {
     }
     const bool cacheUsable = radiusCache_.size() == GridRaster.size();
     const double* triedRadii = TriedRadii();
+    // No sample reaches past this. Sample l of n lies l steps from one end
+    // and n - l from the other along the longer axis, so at least as far
+    // in distance: a sample is no ridge unless both are below its reach,
+    // and a pair is none when half its steps are not.
+    const double reachBound = 1.2 * triedRadii[RadiusStepBound()];
+    auto mayBeRidge = [&](const Cell& a, const Cell& b) { return (ChebyshevSteps(a, b) + 1) / 2 < reachBound; };
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = ChebyshevSteps(a, b);
         if (n == 0) return 1.2 * InscribedRadius(a) > 0;
@@ -277,10 +283,12 @@ void CenterLineTracer::MergeJunctions() {
         // larger of the two cannot pass both distances.
         SegmentSteps cells(a, b, n);
         for (int l = 0; l <= n; ++l, cells.Next()) {
+            const int beyond = std::max(l, n - l);
+            if (beyond >= reachBound) continue;
             const Cell s = cells.At();
             const int16_t known = cacheUsable && InGrid(s.row, s.col) ? radiusCache_[Index(s.row, s.col)] : -1;
             const double reach = 1.2 * (known >= 0 ? triedRadii[known] : InscribedRadius(s));
-            if (reach <= std::max(l, n - l)) continue;
+            if (reach <= beyond) continue;
             if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
         }
         return false;
@@ -297,6 +305,7 @@ void CenterLineTracer::MergeJunctions() {
                 if (junctions[k].state == 0) continue;
                 const size_t pair = static_cast<size_t>(j) * jc + k;
                 if (remember && failed[pair]) continue;
+                if (!mayBeRidge(junctions[j].at, junctions[k].at)) continue;
                 if (!IsSegmentInside(junctions[j].at, junctions[k].at) ||
                     !ridgeBetween(junctions[j].at, junctions[k].at)) {
                     if (remember) failed[pair] = 1;
