@@ -198,13 +198,31 @@ bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);
     if (steps < 2) return true;  // no cell between
     if (InGrid(a.row, a.col) && InGrid(b.row, b.col)) {
-        // Every cell between two grid cells is a grid cell.
-        const uint8_t* raster = GridRaster.data();
-        SegmentSteps cells(a, b, steps);
+        // Every cell between two grid cells is a grid cell. Along the longer
+        // axis each step moves one cell; along the other, the quotient of
+        // SegmentSteps moves by its carries: the cell's index follows both.
+        const bool rowsLonger = std::abs(b.row - a.row) == steps;
+        const int major = rowsLonger ? b.row - a.row : b.col - a.col;
+        const int minor = rowsLonger ? b.col - a.col : b.row - a.row;
+        const std::ptrdiff_t majorStep = rowsLonger ? (major > 0 ? GridWidth : -GridWidth) : (major > 0 ? 1 : -1);
+        const std::ptrdiff_t minorUnit = rowsLonger ? 1 : GridWidth;
+        // minor = step * steps + stepRest with 0 <= stepRest < steps.
+        int step = minor / steps, stepRest = minor % steps;
+        if (stepRest < 0) {
+            stepRest += steps;
+            --step;
+        }
+        const std::ptrdiff_t move = majorStep + step * minorUnit;
+        const uint8_t* cell = GridRaster.data() + Index(a.row, a.col);
+        int rest = 0;
         for (int i = 1; i < steps; ++i) {
-            cells.Next();
-            const Cell at = cells.At();
-            if (raster[Index(at.row, at.col)] == 0) return false;
+            cell += move;
+            rest += stepRest;
+            if (rest >= steps) {
+                rest -= steps;
+                cell += minorUnit;
+            }
+            if (*cell == 0) return false;
         }
         return true;
     }
@@ -319,9 +337,20 @@ bool CenterLineTracer::IsRingInside(const Cell& c, int step) const {
     const RingCells& ring = RingAt(step);
     if (c.row - ring.reach >= 0 && c.col - ring.reach >= 0 && c.row + ring.reach < GridHeight &&
         c.col + ring.reach < GridWidth) {
+        // The ring's cells as index offsets in a raster of this width.
+        if (ringWidth_ != GridWidth) {
+            ringIndexOffsets_.clear();
+            ringWidth_ = GridWidth;
+        }
+        while (static_cast<int>(ringIndexOffsets_.size()) <= step) {
+            std::vector<std::ptrdiff_t> offsets;
+            for (const Cell& o : RingAt(static_cast<int>(ringIndexOffsets_.size())).offsets)
+                offsets.push_back(static_cast<std::ptrdiff_t>(o.row) * GridWidth + o.col);
+            ringIndexOffsets_.push_back(std::move(offsets));
+        }
         const uint8_t* centre = GridRaster.data() + Index(c.row, c.col);
-        for (const Cell& o : ring.offsets)
-            if (centre[static_cast<std::ptrdiff_t>(o.row) * GridWidth + o.col] != 1) return false;
+        for (const std::ptrdiff_t o : ringIndexOffsets_[static_cast<size_t>(step)])
+            if (centre[o] != 1) return false;
         return true;
     }
     for (const Cell& o : ring.offsets)

@@ -5,6 +5,7 @@
 // Every stage is one method over the state below; the visiting orders and
 // first-found rules of the stages decide the result, so they are kept exactly.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -267,6 +268,9 @@ private:
     // Each is kept as its step in the radii tried (-1: not measured yet), which
     // keeps the cache small enough to stay near the processor.
     mutable std::vector<int16_t> radiusCache_;
+    // The rings' cells as index offsets for rasters of ringWidth_ columns.
+    mutable std::vector<std::vector<std::ptrdiff_t>> ringIndexOffsets_;
+    mutable int ringWidth_ = -1;
 };
 
 }  // namespace glimra::centerline
