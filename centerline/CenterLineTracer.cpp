@@ -313,47 +313,68 @@ const RingCells& RingAt(int step) {
 }
 
 // The side of the largest square of cells that equal 1 or are a lone cell
-// apart from 1 amid four that do.
+// apart from 1 amid four that do. Row by row, each column's height of such
+// cells ending in the row; a square of side s ends in the row where s
+// columns side by side are at least s high.
 int LargestSquareOfOnes(const std::vector<uint8_t>& raster, int width, int height) {
-    std::vector<int> above(static_cast<size_t>(width) + 1, 0), here(static_cast<size_t>(width) + 1, 0);
+    // Heights fit 16 bits (rasters here are a few hundred rows; taller ones
+    // get the square no raster can pass), and plain byte arithmetic lets the
+    // compiler treat many columns at once.
+    if (height > UINT16_MAX) return std::min(width, height);
+    std::vector<uint16_t> columnHeight(static_cast<size_t>(width), 0);
+    std::vector<uint8_t> set(static_cast<size_t>(width), 0);
     int largest = 0;
     for (int row = 0; row < height; ++row) {
         const uint8_t* line = raster.data() + static_cast<size_t>(row) * width;
-        for (int col = 0; col < width; ++col) {
-            bool set = line[col] == 1;
-            if (!set && row > 0 && row + 1 < height && col > 0 && col + 1 < width)
-                set = line[col - 1] == 1 && line[col + 1] == 1 && line[col - width] == 1 && line[col + width] == 1;
-            const int side = set ? std::min({above[col], above[col + 1], here[col]}) + 1 : 0;
-            here[col + 1] = side;
-            largest = std::max(largest, side);
+        uint8_t* into = set.data();
+        for (int col = 0; col < width; ++col) into[col] = line[col] == 1;
+        if (row > 0 && row + 1 < height) {
+            const uint8_t* up = line - width;
+            const uint8_t* down = line + width;
+            for (int col = 1; col + 1 < width; ++col)
+                into[col] |= static_cast<uint8_t>((line[col - 1] == 1) & (line[col + 1] == 1) & (up[col] == 1) &
+                                                  (down[col] == 1));
         }
-        std::swap(above, here);
+        uint16_t* heights = columnHeight.data();
+        for (int col = 0; col < width; ++col)
+            heights[col] = static_cast<uint16_t>((heights[col] + 1) * into[col]);
+        for (bool larger = true; larger;) {
+            const int side = largest + 1;
+            int run = 0;
+            larger = false;
+            for (int col = 0; col < width && !larger; ++col) {
+                run = columnHeight[col] >= side ? run + 1 : 0;
+                larger = run >= side;
+            }
+            if (larger) largest = side;
+        }
     }
     return largest;
 }
 }  // namespace
 
 bool CenterLineTracer::IsRingInside(const Cell& c, int step) const {
-    const RingCells& ring = RingAt(step);
+    // The ring's cells as index offsets in a raster of this width.
+    if (ringWidth_ != GridWidth) {
+        indexRings_.clear();
+        ringWidth_ = GridWidth;
+    }
+    while (static_cast<int>(indexRings_.size()) <= step) {
+        const RingCells& cells = RingAt(static_cast<int>(indexRings_.size()));
+        IndexRing ring{cells.reach, {}};
+        for (const Cell& o : cells.offsets) ring.offsets.push_back(static_cast<std::ptrdiff_t>(o.row) * GridWidth + o.col);
+        indexRings_.push_back(std::move(ring));
+    }
+    const IndexRing& ring = indexRings_[static_cast<size_t>(step)];
     if (c.row - ring.reach >= 0 && c.col - ring.reach >= 0 && c.row + ring.reach < GridHeight &&
         c.col + ring.reach < GridWidth) {
-        // The ring's cells as index offsets in a raster of this width.
-        if (ringWidth_ != GridWidth) {
-            ringIndexOffsets_.clear();
-            ringWidth_ = GridWidth;
-        }
-        while (static_cast<int>(ringIndexOffsets_.size()) <= step) {
-            std::vector<std::ptrdiff_t> offsets;
-            for (const Cell& o : RingAt(static_cast<int>(ringIndexOffsets_.size())).offsets)
-                offsets.push_back(static_cast<std::ptrdiff_t>(o.row) * GridWidth + o.col);
-            ringIndexOffsets_.push_back(std::move(offsets));
-        }
         const uint8_t* centre = GridRaster.data() + Index(c.row, c.col);
-        for (const std::ptrdiff_t o : ringIndexOffsets_[static_cast<size_t>(step)])
+        for (const std::ptrdiff_t o : ring.offsets)
             if (centre[o] != 1) return false;
         return true;
     }
-    for (const Cell& o : ring.offsets)
+    const RingCells& cells = RingAt(step);
+    for (const Cell& o : cells.offsets)
         if (RasterAt(c.row + o.row, c.col + o.col) != 1) return false;
     return true;
 }

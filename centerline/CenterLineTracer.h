@@ -268,8 +268,13 @@ private:
     // Each is kept as its step in the radii tried (-1: not measured yet), which
     // keeps the cache small enough to stay near the processor.
     mutable std::vector<int16_t> radiusCache_;
-    // The rings' cells as index offsets for rasters of ringWidth_ columns.
-    mutable std::vector<std::vector<std::ptrdiff_t>> ringIndexOffsets_;
+    // The rings' cells as index offsets for rasters of ringWidth_ columns,
+    // with the largest coordinate offset of each.
+    struct IndexRing {
+        int reach;
+        std::vector<std::ptrdiff_t> offsets;
+    };
+    mutable std::vector<IndexRing> indexRings_;
     mutable int ringWidth_ = -1;
 };
 
