@@ -1,5 +1,6 @@
 // Stages 5, 6, 9 and 10: linking the skeleton cells into a graph.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -38,6 +39,36 @@ bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
     if (square > (Threshold + Undecided) * (Threshold + Undecided) * lengths) return true;
     if (square < (Threshold - Undecided) * (Threshold - Undecided) * lengths) return false;
     return CenterLineTracer::VertexAngle(o, v, m) >= 100;
+}
+
+// The first of count candidates with the largest score(k, true), where
+// score(k, false) is a bound that score(k, true) never passes. The exact
+// scores are taken from the largest bound down, and only for candidates
+// that no exact score taken so far beats or, coming first, equals.
+template <typename Score>
+int FirstLargestScore(int count, Score&& score) {
+    constexpr int Most = CandidateList::Capacity;
+    std::array<double, Most> bound{}, exact{};
+    std::array<bool, Most> known{};
+    std::array<int, Most> order{};
+    for (int k = 0; k < count; ++k) {
+        bound[k] = score(k, false);
+        order[k] = k;
+    }
+    std::stable_sort(order.begin(), order.begin() + count, [&](int a, int b) { return bound[a] > bound[b]; });
+    for (int n = 0; n < count; ++n) {
+        const int k = order[n];
+        bool beaten = false;
+        for (int j = 0; j < count && !beaten; ++j)
+            beaten = known[j] && (exact[j] > bound[k] || (exact[j] >= bound[k] && j < k));
+        if (beaten) continue;
+        exact[k] = score(k, true);
+        known[k] = true;
+    }
+    int chosen = -1;
+    for (int k = 0; k < count; ++k)
+        if (known[k] && (chosen == -1 || exact[k] > exact[chosen])) chosen = k;
+    return chosen;
 }
 
 // a / b rounded down, for b > 0.
@@ -310,21 +341,21 @@ void CenterLineTracer::LinkLeafEnds() {
                 for (const auto& [q, d] : near) consider(q, d);
             }
         }
-        if (candidates.entries().empty()) continue;
-        int chosen = -1;
-        double best = 0;
-        for (const auto& c : candidates.entries()) {
+        const auto& entries = candidates.entries();
+        if (entries.empty()) continue;
+        // The smallest radius along a link is at most the smaller of its
+        // ends', so that gives a bound on its score in the same operations.
+        auto score = [&](int k, bool exact) {
+            const auto& c = entries[static_cast<size_t>(k)];
             const int km = PointKind(c.point), ki = PointKind(i);
-            double s = (km == KindLinkedTip || ki == KindLinkedTip)
-                           ? 1.0
-                           : MinRadiusAlong(SkelPoints[c.point], SkelPoints[i]) /
-                                 std::sqrt(static_cast<double>(c.distSqr));
+            const double radius = exact ? MinRadiusAlong(SkelPoints[c.point], SkelPoints[i])
+                                        : std::min(InscribedRadius(SkelPoints[c.point]), InscribedRadius(SkelPoints[i]));
+            double s = (km == KindLinkedTip || ki == KindLinkedTip) ? 1.0
+                                                                     : radius / std::sqrt(static_cast<double>(c.distSqr));
             if (km == KindLinkedJunction || ki == KindLinkedJunction) s *= JunctionLinkFactor;
-            if (chosen == -1 || s > best) {
-                chosen = c.point;
-                best = s;
-            }
-        }
+            return s;
+        };
+        const int chosen = entries[static_cast<size_t>(FirstLargestScore(static_cast<int>(entries.size()), score))].point;
         SkelEdges.push_back({i, chosen});
         addEnds(static_cast<int>(SkelEdges.size()) - 1);
     }
