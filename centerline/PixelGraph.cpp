@@ -10,6 +10,7 @@
 #include "centerline/CenterLineTracer.h"
 #include "centerline/PointGrid.h"
 #include "centerline/PointRows.h"
+#include "centerline/SetRuns.h"
 
 namespace glimra::centerline {
 
@@ -265,6 +266,7 @@ void CenterLineTracer::LinkLeafEnds() {
     const std::optional<PointRows> rows = PointRows::Of(SkelPoints);
     std::optional<PointGrid> grid;
     if (!rows) grid.emplace(SkelPoints);
+    const SetRuns runs(*this);
     std::vector<std::pair<int, int>> near;
     for (int i = 0; i < count; ++i) {
         if (ends[i] != 1) continue;
@@ -274,7 +276,7 @@ void CenterLineTracer::LinkLeafEnds() {
         auto consider = [&](int m, int d) {
             if (candidates.Full() && !candidates.CouldTake(d)) return;
             if (!TurnsAway(SkelPoints[o], SkelPoints[i], SkelPoints[m])) return;
-            if (!IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
+            if (!runs.IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
             candidates.Offer(m, d);
         };
         // Every point is offered in index order until the list is full; from

@@ -9,6 +9,7 @@
 
 #include "TracerFixture.h"
 #include "centerline/BestPairTable.h"
+#include "centerline/SetRuns.h"
 
 namespace glimra::centerline::test {
 namespace {
@@ -25,6 +26,7 @@ TEST(ExactShortcuts, SegmentSamplesAndWalksMatchTheFloatingFormula) {
     CenterLineTracer t = TracerOnGrid(64);
     FillRaster(t, 0, 0, 63, 63);
     for (int k = 0; k < 60; ++k) t.GridRaster[random() % t.GridRaster.size()] = 0;
+    const SetRuns runs(t);
     for (int span : {3, 70, 700}) {
         std::uniform_int_distribution<int> c(-span, span);
         for (int k = 0; k < 4000; ++k) {
@@ -40,6 +42,7 @@ TEST(ExactShortcuts, SegmentSamplesAndWalksMatchTheFloatingFormula) {
                 inside = t.RasterAt(s.row, s.col) != 0;
             }
             ASSERT_EQ(t.IsSegmentInside(a, b), inside) << a.row << "," << a.col << " " << b.row << "," << b.col;
+            ASSERT_EQ(runs.IsSegmentInside(a, b), inside) << a.row << "," << a.col << " " << b.row << "," << b.col;
         }
     }
 }
