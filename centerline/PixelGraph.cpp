@@ -363,15 +363,42 @@ void CenterLineTracer::LinkLeafEnds() {
     }
 
     std::vector<int> junctions;
+    std::vector<Cell> junctionCells;
+    bool gridded = true;
+    double largestRadius = 0;
     for (int i = 0; i < count; ++i)
-        if (PointKind(i) == KindLinkedJunction) junctions.push_back(i);
-    for (size_t a = 0; a < junctions.size(); ++a)
-        for (size_t b = a + 1; b < junctions.size(); ++b) {
-            const int i = junctions[a], m = junctions[b];
-            const double ri = InscribedRadius(SkelPoints[i]), rm = InscribedRadius(SkelPoints[m]);
-            const double length = CellDist(SkelPoints[i], SkelPoints[m]);
-            if (length < 1.4 * (ri + rm) && !HasShorterPath(i, m, 1.5 * (ri + rm))) SkelEdges.push_back({i, m});
+        if (PointKind(i) == KindLinkedJunction) {
+            junctions.push_back(i);
+            junctionCells.push_back(SkelPoints[i]);
+            gridded = gridded && SkelPoints[i].row >= 0 && SkelPoints[i].col >= 0;
+            largestRadius = std::max(largestRadius, InscribedRadius(SkelPoints[i]));
         }
+    auto linkPair = [&](int i, int m) {
+        const double ri = InscribedRadius(SkelPoints[i]), rm = InscribedRadius(SkelPoints[m]);
+        const double length = CellDist(SkelPoints[i], SkelPoints[m]);
+        if (length < 1.4 * (ri + rm) && !HasShorterPath(i, m, 1.5 * (ri + rm))) SkelEdges.push_back({i, m});
+    };
+    const int junctionCount = static_cast<int>(junctions.size());
+    if (!gridded) {
+        for (int a = 0; a < junctionCount; ++a)
+            for (int b = a + 1; b < junctionCount; ++b) linkPair(junctions[a], junctions[b]);
+        return;
+    }
+    // A pair links only nearer than 1.4 times its radii's sum, so each
+    // junction looks among those nearer than that with the largest radius,
+    // later ones in order.
+    const PointGrid junctionGrid(junctionCells);
+    std::vector<int> later;
+    for (int a = 0; a < junctionCount; ++a) {
+        const double reach = 1.4 * (InscribedRadius(junctionCells[a]) + largestRadius);
+        const int limit = static_cast<int>(std::min(std::floor(reach * reach) + 2.0, 2147483647.0));
+        later.clear();
+        junctionGrid.Collect(junctionCells[a], limit, [&](int b, int) {
+            if (b > a) later.push_back(b);
+        });
+        std::sort(later.begin(), later.end());
+        for (int b : later) linkPair(junctions[a], junctions[b]);
+    }
 }
 
 }  // namespace glimra::centerline
