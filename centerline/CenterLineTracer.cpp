@@ -302,6 +302,11 @@ RingCells RingOf(double radius) {
             e -= 2 * x;
         }
     }
+    // The cells on the axes first: where a ring leaves a stroke, it mostly
+    // leaves it there, and the order of the reads does not change whether
+    // all of them are set.
+    std::stable_partition(ring.offsets.begin(), ring.offsets.end(),
+                          [](const Cell& o) { return o.row == 0 || o.col == 0; });
     return ring;
 }
 

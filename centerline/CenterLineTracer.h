@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,8 +200,18 @@ public:
         const int c0 = std::max(CellBox.mincol, 0), c1 = std::min(CellBox.maxcol, GridWidth - 1);
         for (int row = std::max(CellBox.minrow, 0); row <= std::min(CellBox.maxrow, GridHeight - 1); ++row) {
             const uint8_t* kinds = SkelKinds.data() + Index(row, 0);
-            for (int col = c0; col <= c1; ++col)
+            for (int col = c0; col <= c1; ++col) {
+                // Eight empty cells at once; each cell is read as it is reached.
+                if (col + 8 <= c1 + 1) {
+                    uint64_t eight;
+                    std::memcpy(&eight, kinds + col, sizeof eight);
+                    if (eight == 0) {
+                        col += 7;
+                        continue;
+                    }
+                }
                 if (kinds[col] != 0) visit(row, col, static_cast<int>(kinds[col]));
+            }
         }
     }
 
