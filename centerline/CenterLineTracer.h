@@ -271,6 +271,9 @@ private:
     // The narrowing as walks along the runs, for kinds set outside the box.
     void NarrowSkeletonPlain();
     void LinkPoint(int point);
+    // The last step of LinkLeafEnds: linked junctions near each other with
+    // no shorter way between them are joined.
+    void LinkNearJunctions();
     void MoveJunction(int point, const Cell& target);
     int RepairThreeEndJunction(int p, JunctionLookup& look);
     void RepairManyEndJunction(int p, int n, JunctionLookup& look);

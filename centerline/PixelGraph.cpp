@@ -362,6 +362,11 @@ void CenterLineTracer::LinkLeafEnds() {
         addEnds(static_cast<int>(SkelEdges.size()) - 1);
     }
 
+    LinkNearJunctions();
+}
+
+void CenterLineTracer::LinkNearJunctions() {
+    const int count = static_cast<int>(SkelPoints.size());
     std::vector<int> junctions;
     std::vector<Cell> junctionCells;
     bool gridded = true;
