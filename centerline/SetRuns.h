@@ -4,6 +4,7 @@
 // its cells at once instead of cell by cell.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "centerline/CenterLineTracer.h"
@@ -19,8 +20,9 @@ public:
         const size_t cells = static_cast<size_t>(width) * height;
         usable_ = height <= UINT16_MAX && width <= UINT16_MAX && tracer.GridRaster.size() >= cells;
         if (!usable_) return;
-        right_.assign(cells, 0);
-        down_.assign(cells, 0);
+        // Every entry is written below: no zeroing first.
+        right_.reset(new uint16_t[cells]);
+        down_.reset(new uint16_t[cells]);
         const uint8_t* raster = tracer.GridRaster.data();
         for (int row = height - 1; row >= 0; --row) {
             const size_t line = static_cast<size_t>(row) * width;
@@ -49,7 +51,7 @@ public:
         const int minor = rowsLonger ? b.col - a.col : b.row - a.row;
         // Runs of two cells or fewer on average: the plain walk is quicker.
         if (2 * std::abs(minor) >= steps) return tracer_.IsSegmentInside(a, b);
-        const std::vector<uint16_t>& runs = rowsLonger ? down_ : right_;
+        const uint16_t* runs = rowsLonger ? down_.get() : right_.get();
         const int width = tracer_.GridWidth;
         const int majorSign = major > 0 ? 1 : -1;
         // Sample i lies major sign * i along the longer axis and
@@ -79,7 +81,7 @@ public:
 private:
     const CenterLineTracer& tracer_;
     bool usable_ = false;
-    std::vector<uint16_t> right_, down_;
+    std::unique_ptr<uint16_t[]> right_, down_;
 };
 
 }  // namespace glimra::centerline
