@@ -11,49 +11,50 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+
+#ifdef OVERLAP_PHASES
+#include <chrono>
+#include <cstdio>
+static double LapT0;
+static double LapNow() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+#define LAP(name) do { double t = LapNow(); std::fprintf(stderr, "  %-12s %7.2f\n", name, t - LapT0); LapT0 = t; } while (0)
+#else
+#define LAP(name) do {} while (0)
+#endif
 namespace glimra::shapes::overlap {
 
 namespace {
 
-// Sorts the first Count items by the Bits low bits of Key(item), least
-// significant digit first; stable.
-template <class T, class KeyOf>
-void RadixSort(ScratchArray<T>& items, std::size_t count, int bits, KeyOf key) {
-    if (bits <= 0) return;
-    const int passes = (bits + 10) / 11;
-    const int digitBits = (bits + passes - 1) / passes;
-    const std::uint64_t mask = (std::uint64_t{1} << digitBits) - 1;
-    ScratchArray<T> other(count);
-    std::vector<std::size_t> start(std::size_t{1} << digitBits);
-    for (int shift = 0; shift < bits; shift += digitBits) {
-        std::fill(start.begin(), start.end(), 0);
-        for (std::size_t k = 0; k < count; ++k) ++start[(key(items[k]) >> shift) & mask];
+// The digits of a radix sort, least significant first, over the bits of
+// the largest key: as few passes as keep each digit within 11 bits, whose
+// buckets stay in the nearest caches while items are scattered into them.
+struct RadixDigits {
+    explicit RadixDigits(std::uint64_t largestKey)
+        : Passes(std::max(1, (static_cast<int>(std::bit_width(largestKey)) + 10) / 11)),
+          Bits((static_cast<int>(std::bit_width(largestKey)) + Passes - 1) / Passes) {}
+    int Passes;
+    int Bits;  // of each digit
+    std::size_t Buckets() const { return std::size_t{1} << Bits; }
+    std::size_t Of(std::uint64_t key, int pass) const { return (key >> (pass * Bits)) & (Buckets() - 1); }
+};
+
+// Where each bucket of each pass begins, counted from all the keys at once.
+template <class Key>
+std::vector<std::size_t> BucketStarts(const ScratchArray<Key>& keys, const RadixDigits& digits) {
+    const std::size_t buckets = digits.Buckets();
+    std::vector<std::size_t> starts(static_cast<std::size_t>(digits.Passes) * buckets, 0);
+    for (const Key key : keys)
+        for (int pass = 0; pass < digits.Passes; ++pass) ++starts[static_cast<std::size_t>(pass) * buckets + digits.Of(key, pass)];
+    for (int pass = 0; pass < digits.Passes; ++pass) {
         std::size_t sum = 0;
-        for (std::size_t& bucket : start) sum += std::exchange(bucket, sum);
-        for (std::size_t k = 0; k < count; ++k) other[start[(key(items[k]) >> shift) & mask]++] = items[k];
-        items.swap(other);
+        for (std::size_t b = 0; b < buckets; ++b) sum += std::exchange(starts[static_cast<std::size_t>(pass) * buckets + b], sum);
     }
+    return starts;
 }
-
-// A stone's cell number above its index, when the numbers are small enough
-// to share one word, or side by side.
-struct PackedEntry {
-    std::uint64_t Bits;
-    PackedEntry() = default;
-    PackedEntry(std::uint64_t key, std::uint32_t stone) : Bits(key << 32 | stone) {}
-    std::uint64_t Key() const { return Bits >> 32; }
-    std::uint32_t Stone() const { return static_cast<std::uint32_t>(Bits); }
-};
-
-struct WideEntry {
-    std::uint64_t CellKey;
-    std::uint32_t StoneIndex;
-    WideEntry() = default;
-    WideEntry(std::uint64_t key, std::uint32_t stone) : CellKey(key), StoneIndex(stone) {}
-    std::uint64_t Key() const { return CellKey; }
-    std::uint32_t Stone() const { return StoneIndex; }
-};
 
 std::vector<std::int64_t> DistinctSorted(std::vector<std::int64_t> values) {
     std::sort(values.begin(), values.end());
@@ -80,7 +81,11 @@ std::uint64_t Renumbered(const std::vector<std::int64_t>& distinct, const std::v
 // RowStride plus column; an empty guard column on either side of every row
 // keeps a row's last cell from looking like the next row's first.
 struct StonesByCell {
-    explicit StonesByCell(std::size_t stones) : Stone(stones), Disc(stones), CellKey(stones), CellBegin(stones + 1) {}
+    // The discs end in one spare, so that tests two at a time may read a
+    // disc past a run's last.
+    explicit StonesByCell(std::size_t stones) : Stone(stones), Disc(stones + 1), CellKey(stones), CellBegin(stones + 1) {
+        Disc[stones] = StoneDisc{};
+    }
     ScratchArray<std::uint32_t> Stone;     // original index, cell by cell
     ScratchArray<StoneDisc> Disc;          // the same stones' discs, side by side for the scans
     ScratchArray<std::uint64_t> CellKey;   // one per cell, ascending
@@ -91,30 +96,72 @@ struct StonesByCell {
     std::uint32_t Size(std::size_t cell) const { return CellBegin[cell + 1] - CellBegin[cell]; }
 };
 
-template <class Entry, class KeyOf>
+// A stone on its way through the sort: the disc goes along, so that it
+// never has to be fetched from its place in the list, far from its
+// neighbours, once the order of the cells is known.
+template <class Key>
+struct CarriedStone {
+    StoneDisc Disc;
+    std::uint32_t Stone;
+    Key CellKey;
+};
+
+// Sorts the stones with a finite centre by cell number, stably, carrying
+// each disc. Every pass scatters into a bucket per digit; the last one
+// writes the discs, indices and numbers side by side.
+template <class Key, class KeyOf>
 StonesByCell SortedIntoCells(const std::vector<StoneDisc>& discs, std::size_t finiteCount, std::uint64_t largestKey,
                              std::uint64_t stride, KeyOf keyOf) {
-    ScratchArray<Entry> entries(finiteCount);
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < discs.size(); ++i)
-        if (HasFiniteCentre(discs[i])) entries[next++] = Entry(keyOf(i), static_cast<std::uint32_t>(i));
-    RadixSort(entries, finiteCount, std::bit_width(largestKey), [](const Entry& entry) { return entry.Key(); });
+    ScratchArray<Key> keys(finiteCount);
+    for (std::size_t i = 0, next = 0; i < discs.size(); ++i)
+        if (HasFiniteCentre(discs[i])) keys[next++] = static_cast<Key>(keyOf(i));
+    LAP("keys");
+    const RadixDigits digits(largestKey);
+    std::vector<std::size_t> starts = BucketStarts(keys, digits);
+    const std::size_t buckets = digits.Buckets();
+    LAP("counts");
 
     StonesByCell cells(finiteCount);
     cells.RowStride = stride;
-    constexpr std::size_t lookAhead = 16;
+    ScratchArray<Key> sortedKeys(finiteCount);
+    ScratchArray<CarriedStone<Key>> from(digits.Passes > 1 ? finiteCount : 0);
+    ScratchArray<CarriedStone<Key>> to(digits.Passes > 2 ? finiteCount : 0);
+    auto scatter = [&](int pass, auto forEachStone) {
+        std::size_t* const start = &starts[static_cast<std::size_t>(pass) * buckets];
+        if (pass + 1 == digits.Passes) {
+            forEachStone([&](const StoneDisc& disc, std::uint32_t stone, Key key) {
+                const std::size_t at = start[digits.Of(key, pass)]++;
+                cells.Disc[at] = disc;
+                cells.Stone[at] = stone;
+                sortedKeys[at] = key;
+            });
+        } else {
+            forEachStone([&](const StoneDisc& disc, std::uint32_t stone, Key key) {
+                to[start[digits.Of(key, pass)]++] = CarriedStone<Key>{disc, stone, key};
+            });
+        }
+    };
+    if (digits.Passes > 1) to.swap(from);  // the first pass fills From
+    scatter(0, [&](auto put) {
+        for (std::size_t i = 0, next = 0; i < discs.size(); ++i)
+            if (HasFiniteCentre(discs[i])) put(discs[i], static_cast<std::uint32_t>(i), keys[next++]);
+    });
+    LAP("pass0");
+    for (int pass = 1; pass < digits.Passes; ++pass) {
+        from.swap(to);
+        scatter(pass, [&](auto put) {
+            for (const CarriedStone<Key>& carried : from) put(carried.Disc, carried.Stone, carried.CellKey);
+        });
+    }
+    LAP("passN");
     for (std::size_t k = 0; k < finiteCount; ++k) {
-        // The discs are read in an order of their own: ask for them early.
-        if (k + lookAhead < finiteCount) __builtin_prefetch(&discs[entries[k + lookAhead].Stone()]);
-        const std::uint32_t stone = entries[k].Stone();
-        cells.Stone[k] = stone;
-        cells.Disc[k] = discs[stone];
-        if (k == 0 || entries[k].Key() != entries[k - 1].Key()) {
-            cells.CellKey[cells.Cells] = entries[k].Key();
+        if (k == 0 || sortedKeys[k] != sortedKeys[k - 1]) {
+            cells.CellKey[cells.Cells] = sortedKeys[k];
             cells.CellBegin[cells.Cells++] = static_cast<std::uint32_t>(k);
         }
     }
     cells.CellBegin[cells.Cells] = static_cast<std::uint32_t>(finiteCount);
+    LAP("cells");
     return cells;
 }
 
@@ -129,8 +176,8 @@ StonesByCell SortIntoCells(const std::vector<StoneDisc>& discs, std::size_t fini
         auto keyOf = [&](std::size_t i) {
             return static_cast<std::uint64_t>(grid.Row(discs[i])) * stride + static_cast<std::uint64_t>(grid.Column(discs[i])) + 1;
         };
-        if (largestKey <= UINT32_MAX) return SortedIntoCells<PackedEntry>(discs, finiteCount, largestKey, stride, keyOf);
-        return SortedIntoCells<WideEntry>(discs, finiteCount, largestKey, stride, keyOf);
+        if (largestKey <= UINT32_MAX) return SortedIntoCells<std::uint32_t>(discs, finiteCount, largestKey, stride, keyOf);
+        return SortedIntoCells<std::uint64_t>(discs, finiteCount, largestKey, stride, keyOf);
     }
     std::vector<std::int64_t> rows, columns;
     for (const StoneDisc& disc : discs) {
@@ -151,7 +198,7 @@ StonesByCell SortIntoCells(const std::vector<StoneDisc>& discs, std::size_t fini
         ++next;
     }
     const std::uint64_t largestKey = rowNumbers.back() * stride + columnNumbers.back() + 1;
-    return SortedIntoCells<WideEntry>(discs, finiteCount, largestKey, stride,
+    return SortedIntoCells<std::uint64_t>(discs, finiteCount, largestKey, stride,
                                       [&](std::size_t i) { return keyOfStone[i]; });
 }
 
@@ -205,29 +252,113 @@ PairTestCount CountPairTests(const StonesByCell& cells) {
 // An overlapping pair: the later stone's index above the earlier one's.
 using OverlapPair = std::uint64_t;
 
+// The rule is settled block of later stones by block, in placement order.
+constexpr int BlockBits = 12;
+
+// Bits 0 .. Count - 1 of a word.
+inline std::uint64_t RunBits(std::uint32_t count) {
+    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+// The pairs near the threshold that a run's quick test left open, as
+// Overlaps decides them.
+[[gnu::always_inline]] inline std::uint64_t SettleUnsure(std::uint64_t overlapping, std::uint64_t unsure,
+                                                         const StoneDisc& own, const StoneDisc* run, double gap) {
+    for (; unsure != 0; unsure &= unsure - 1) {
+        const int y = std::countr_zero(unsure);
+        overlapping |= static_cast<std::uint64_t>(Overlaps(own, run[y], gap)) << y;
+    }
+    return overlapping;
+}
+
+// Bit k set where stone k of a run of at most 64 overlaps Own, as Overlaps
+// decides it. Most pairs are settled without a branch; the few near the
+// threshold, or out of the range where the squares are safe, take the
+// exact test.
+struct RunTest {
+    double Gap;
+    std::uint64_t operator()(const StoneDisc& own, const StoneDisc* run, std::uint32_t count) const {
+        std::uint64_t nearer = 0, unsure = 0;
+        for (std::uint32_t y = 0; y < count; ++y) {
+            const double dx = own.X - run[y].X;
+            const double dy = own.Y - run[y].Y;
+            const double squared = dx * dx + dy * dy;
+            const double reach = (own.Size + run[y].Size) / 2.0 + Gap;
+            const double reachSquared = reach * reach;
+            const bool isNearer = squared < reachSquared * (1.0 - 0x1p-40);
+            const bool isFarther = squared > reachSquared * (1.0 + 0x1p-40);
+            const bool safe = (reach >= 0x1p-500) & (reach <= 0x1p500);
+            nearer |= static_cast<std::uint64_t>(isNearer) << y;
+            unsure |= static_cast<std::uint64_t>(!((isNearer | isFarther) & safe)) << y;
+        }
+        return SettleUnsure(nearer & ~unsure, unsure, own, run, Gap);
+    }
+};
+
+#if defined(__SSE2__)
+// The same two pairs at a time, where every pair's reach is known to lie in
+// the safe range. The same operations in the same order as Overlaps, so
+// the same roundings. A run of odd length reads the disc after it, whose
+// bit is dropped.
+struct SafeRunTestByTwo {
+    double Gap;
+    std::uint64_t operator()(const StoneDisc& own, const StoneDisc* run, std::uint32_t count) const {
+        const __m128d ownX = _mm_set1_pd(own.X), ownY = _mm_set1_pd(own.Y), ownSize = _mm_set1_pd(own.Size);
+        const __m128d gap = _mm_set1_pd(Gap), half = _mm_set1_pd(0.5);
+        const __m128d below = _mm_set1_pd(1.0 - 0x1p-40), above = _mm_set1_pd(1.0 + 0x1p-40);
+        std::uint64_t nearer = 0, unsure = 0;
+        for (std::uint32_t y = 0; y < count; y += 2) {
+            const __m128d first = _mm_loadu_pd(&run[y].X), second = _mm_loadu_pd(&run[y + 1].X);
+            const __m128d dx = _mm_sub_pd(ownX, _mm_unpacklo_pd(first, second));
+            const __m128d dy = _mm_sub_pd(ownY, _mm_unpackhi_pd(first, second));
+            const __m128d squared = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+            const __m128d sizes = _mm_loadh_pd(_mm_load_sd(&run[y].Size), &run[y + 1].Size);
+            const __m128d reach = _mm_add_pd(_mm_mul_pd(_mm_add_pd(ownSize, sizes), half), gap);
+            const __m128d reachSquared = _mm_mul_pd(reach, reach);
+            const auto isNearer = static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(squared, _mm_mul_pd(reachSquared, below))));
+            const auto isFarther = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(squared, _mm_mul_pd(reachSquared, above))));
+            nearer |= static_cast<std::uint64_t>(isNearer) << y;
+            unsure |= static_cast<std::uint64_t>((isNearer | isFarther) ^ 3u) << y;
+        }
+        const std::uint64_t inRun = RunBits(count);
+        unsure &= inRun;
+        return SettleUnsure(nearer & ~unsure & inRun, unsure, own, run, Gap);
+    }
+};
+#endif
+
+// The overlapping pairs found, and how many have their later stone in each
+// block.
+struct FoundPairs {
+    std::size_t Count = 0;
+    std::vector<std::size_t> PerBlock;
+};
+
 // Every overlapping pair, found cell by cell so that the stones compared lie
-// close together in memory. The count found, or none once more than Limit
-// are found.
-std::optional<std::size_t> FindOverlappingPairs(const StonesByCell& cells, double gap, std::size_t limit,
-                                                ScratchArray<OverlapPair>& pairs) {
+// close together in memory. None once more than Limit are found.
+template <class Test>
+std::optional<FoundPairs> FindOverlappingPairs(const StonesByCell& cells, std::size_t stoneCount, Test test,
+                                               std::size_t limit, ScratchArray<OverlapPair>& pairs) {
+    FoundPairs found;
+    found.PerBlock.assign((stoneCount >> BlockBits) + 1, 0);
+    std::size_t* const perBlock = found.PerBlock.data();
     OverlapPair* const first = pairs.begin();
     OverlapPair* out = first;
     const StoneDisc* const disc = cells.Disc.begin();
     const std::uint32_t* const stone = cells.Stone.begin();
-    // The tests of a run of stones go into the bits of a word first, and
-    // only then are the overlapping pairs written: a store to a place that
-    // depends on the test just made would hold back the loads of the next.
+    // The tests of a run go into the bits of a word first, and only then are
+    // the pairs written: a store to a place that depends on the test just
+    // made would hold back the loads of the next.
     auto testAgainst = [&](std::uint32_t x, std::uint32_t from, std::uint32_t to) {
         const StoneDisc own = disc[x];
         const std::uint64_t ownStone = stone[x];
         for (std::uint32_t runStart = from; runStart < to; runStart += 64) {
-            const std::uint32_t runEnd = std::min(to, runStart + 64);
-            std::uint64_t overlapping = 0;
-            for (std::uint32_t y = runStart; y < runEnd; ++y)
-                overlapping |= static_cast<std::uint64_t>(Overlaps(own, disc[y], gap)) << (y - runStart);
-            for (; overlapping != 0; overlapping &= overlapping - 1) {
-                const std::uint64_t other = stone[runStart + static_cast<std::uint32_t>(std::countr_zero(overlapping))];
-                *out++ = ownStone < other ? other << 32 | ownStone : ownStone << 32 | other;
+            const std::uint32_t runCount = std::min<std::uint32_t>(to - runStart, 64);
+            for (std::uint64_t hits = test(own, disc + runStart, runCount); hits != 0; hits &= hits - 1) {
+                const std::uint64_t other = stone[runStart + static_cast<std::uint32_t>(std::countr_zero(hits))];
+                const std::uint64_t later = std::max(ownStone, other);
+                ++perBlock[later >> BlockBits];
+                *out++ = later << 32 | std::min(ownStone, other);
             }
         }
     };
@@ -244,38 +375,84 @@ std::optional<std::size_t> FindOverlappingPairs(const StonesByCell& cells, doubl
         withinLimit = static_cast<std::size_t>(out - first) <= limit;
     });
     if (!withinLimit) return std::nullopt;
-    return static_cast<std::size_t>(out - first);
+    found.Count = static_cast<std::size_t>(out - first);
+    return found;
 }
 
 // The rule in placement order, from the overlapping pairs alone: a stone
 // stays unless one of the earlier stones it overlaps stayed. Taken in the
 // order of their later stones, every earlier stone of a pair is settled.
-void KeepInOrderFromPairs(ScratchArray<OverlapPair>& pairs, std::size_t pairCount, std::vector<bool>& keep) {
-    const std::size_t count = keep.size();
-    RadixSort(pairs, pairCount, std::bit_width(count), [](OverlapPair pair) { return pair >> 32; });
-    // One byte a stone: small enough to stay in the cache.
-    std::vector<std::uint8_t> kept(count, 1);
-    for (std::size_t k = 0; k < pairCount; ++k) {
-        const OverlapPair pair = pairs[k];
-        if (kept[static_cast<std::uint32_t>(pair)]) kept[pair >> 32] = 0;
+// The pairs go to the blocks of their later stones in one pass; each block,
+// small enough for the caches, is then put in order on its own.
+void KeepInOrderFromPairs(const ScratchArray<OverlapPair>& pairs, const FoundPairs& found, std::vector<bool>& keep) {
+    std::vector<std::size_t> next(found.PerBlock.size() + 1, 0);
+    for (std::size_t b = 0; b < found.PerBlock.size(); ++b) next[b + 1] = next[b] + found.PerBlock[b];
+    const std::vector<std::size_t> blockBegin = next;
+    ScratchArray<OverlapPair> byBlock(found.Count);
+    for (std::size_t k = 0; k < found.Count; ++k) byBlock[next[pairs[k] >> (32 + BlockBits)]++] = pairs[k];
+    LAP("partition");
+
+    constexpr std::size_t stonesPerBlock = std::size_t{1} << BlockBits;
+    std::vector<std::uint32_t> start(stonesPerBlock + 1);
+    std::vector<OverlapPair> ordered(*std::max_element(found.PerBlock.begin(), found.PerBlock.end()));
+    // One byte a stone, set without a branch: whether a stone stays is as
+    // good as random.
+    std::vector<std::uint8_t> removed(keep.size(), 0);
+    LAP("alloc-res");
+    for (std::size_t b = 0; b < found.PerBlock.size(); ++b) {
+        const OverlapPair* const block = byBlock.begin() + blockBegin[b];
+        const std::size_t count = found.PerBlock[b];
+        std::fill(start.begin(), start.end(), 0);
+        for (std::size_t k = 0; k < count; ++k) ++start[((block[k] >> 32) & (stonesPerBlock - 1)) + 1];
+        for (std::size_t s = 1; s <= stonesPerBlock; ++s) start[s] += start[s - 1];
+        for (std::size_t k = 0; k < count; ++k) ordered[start[(block[k] >> 32) & (stonesPerBlock - 1)]++] = block[k];
+        for (std::size_t k = 0; k < count; ++k) {
+            const OverlapPair pair = ordered[k];
+            removed[pair >> 32] |= removed[static_cast<std::uint32_t>(pair)] ^ 1;
+        }
     }
-    for (std::size_t i = 0; i < count; ++i)
-        if (!kept[i]) keep[i] = false;
+    LAP("blocks");
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        if (removed[i]) keep[i] = false;
+    LAP("resolve");
+}
+
+// Whether every pair's reach lies where Overlaps compares the squares: the
+// rounded reach grows with the sizes, so the smallest and largest size
+// bound it.
+bool ReachAlwaysSafe(const StonesByCell& cells, double gap) {
+    double smallest = HUGE_VAL, largest = -HUGE_VAL;
+    for (std::size_t k = 0; k < cells.Stone.size(); ++k) {
+        const double size = cells.Disc[k].Size;
+        if (std::isnan(size)) return false;
+        smallest = std::min(smallest, size);
+        largest = std::max(largest, size);
+    }
+    return (smallest + smallest) / 2.0 + gap >= 0x1p-500 && (largest + largest) / 2.0 + gap <= 0x1p500;
 }
 
 }  // namespace
 
 bool KeepByOverlappingPairs(const std::vector<StoneDisc>& discs, double gap, const Grid& grid,
                             std::size_t finiteCount, std::vector<bool>& keep) {
+#ifdef OVERLAP_PHASES
+    LapT0 = LapNow();
+#endif
     const StonesByCell cells = SortIntoCells(discs, finiteCount, grid, grid.LastColumn, grid.LastRow);
     // Beyond a few dozen tests a stone, testing the kept stones only costs less.
     const std::uint64_t testLimit = 32 * static_cast<std::uint64_t>(finiteCount) + 65536;
     const PairTestCount tests = CountPairTests(cells);
+    LAP("count");
     if (tests.Total > testLimit) return false;
     const std::size_t pairLimit = 8 * finiteCount + 65536;
     ScratchArray<OverlapPair> pairs(std::min<std::uint64_t>(tests.Total, pairLimit + tests.Largest));
-    const std::optional<std::size_t> found = FindOverlappingPairs(cells, gap, pairLimit, pairs);
+    const std::optional<FoundPairs> found =
+#if defined(__SSE2__)
+        ReachAlwaysSafe(cells, gap) ? FindOverlappingPairs(cells, discs.size(), SafeRunTestByTwo{gap}, pairLimit, pairs) :
+#endif
+                                    FindOverlappingPairs(cells, discs.size(), RunTest{gap}, pairLimit, pairs);
     if (!found) return false;
+    LAP("find");
     KeepInOrderFromPairs(pairs, *found, keep);
     return true;
 }
