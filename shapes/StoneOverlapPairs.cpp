@@ -16,15 +16,6 @@
 #endif
 
 
-#ifdef OVERLAP_PHASES
-#include <chrono>
-#include <cstdio>
-static double LapT0;
-static double LapNow() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-#define LAP(name) do { double t = LapNow(); std::fprintf(stderr, "  %-12s %7.2f\n", name, t - LapT0); LapT0 = t; } while (0)
-#else
-#define LAP(name) do {} while (0)
-#endif
 namespace glimra::shapes::overlap {
 
 namespace {
@@ -115,15 +106,16 @@ StonesByCell SortedIntoCells(const std::vector<StoneDisc>& discs, std::size_t fi
     ScratchArray<Key> keys(finiteCount);
     for (std::size_t i = 0, next = 0; i < discs.size(); ++i)
         if (HasFiniteCentre(discs[i])) keys[next++] = static_cast<Key>(keyOf(i));
-    LAP("keys");
     const RadixDigits digits(largestKey);
     std::vector<std::size_t> starts = BucketStarts(keys, digits);
     const std::size_t buckets = digits.Buckets();
-    LAP("counts");
 
     StonesByCell cells(finiteCount);
     cells.RowStride = stride;
-    ScratchArray<Key> sortedKeys(finiteCount);
+    // The keys are read by the first pass only: a later last pass writes the
+    // sorted ones in their place.
+    ScratchArray<Key> sortedKeys(digits.Passes > 1 ? 0 : finiteCount);
+    if (digits.Passes > 1) sortedKeys.swap(keys);
     ScratchArray<CarriedStone<Key>> from(digits.Passes > 1 ? finiteCount : 0);
     ScratchArray<CarriedStone<Key>> to(digits.Passes > 2 ? finiteCount : 0);
     auto scatter = [&](int pass, auto forEachStone) {
@@ -144,16 +136,14 @@ StonesByCell SortedIntoCells(const std::vector<StoneDisc>& discs, std::size_t fi
     if (digits.Passes > 1) to.swap(from);  // the first pass fills From
     scatter(0, [&](auto put) {
         for (std::size_t i = 0, next = 0; i < discs.size(); ++i)
-            if (HasFiniteCentre(discs[i])) put(discs[i], static_cast<std::uint32_t>(i), keys[next++]);
+            if (HasFiniteCentre(discs[i])) put(discs[i], static_cast<std::uint32_t>(i), (digits.Passes > 1 ? sortedKeys : keys)[next++]);
     });
-    LAP("pass0");
     for (int pass = 1; pass < digits.Passes; ++pass) {
         from.swap(to);
         scatter(pass, [&](auto put) {
             for (const CarriedStone<Key>& carried : from) put(carried.Disc, carried.Stone, carried.CellKey);
         });
     }
-    LAP("passN");
     for (std::size_t k = 0; k < finiteCount; ++k) {
         if (k == 0 || sortedKeys[k] != sortedKeys[k - 1]) {
             cells.CellKey[cells.Cells] = sortedKeys[k];
@@ -161,7 +151,6 @@ StonesByCell SortedIntoCells(const std::vector<StoneDisc>& discs, std::size_t fi
         }
     }
     cells.CellBegin[cells.Cells] = static_cast<std::uint32_t>(finiteCount);
-    LAP("cells");
     return cells;
 }
 
@@ -390,15 +379,13 @@ void KeepInOrderFromPairs(const ScratchArray<OverlapPair>& pairs, const FoundPai
     const std::vector<std::size_t> blockBegin = next;
     ScratchArray<OverlapPair> byBlock(found.Count);
     for (std::size_t k = 0; k < found.Count; ++k) byBlock[next[pairs[k] >> (32 + BlockBits)]++] = pairs[k];
-    LAP("partition");
 
     constexpr std::size_t stonesPerBlock = std::size_t{1} << BlockBits;
     std::vector<std::uint32_t> start(stonesPerBlock + 1);
     std::vector<OverlapPair> ordered(*std::max_element(found.PerBlock.begin(), found.PerBlock.end()));
-    // One byte a stone, set without a branch: whether a stone stays is as
-    // good as random.
-    std::vector<std::uint8_t> removed(keep.size(), 0);
-    LAP("alloc-res");
+    // The block's own stones one byte each, set without a branch: whether a
+    // stone stays is as good as random. Stones of earlier blocks are settled.
+    std::array<std::uint8_t, stonesPerBlock> removed;
     for (std::size_t b = 0; b < found.PerBlock.size(); ++b) {
         const OverlapPair* const block = byBlock.begin() + blockBegin[b];
         const std::size_t count = found.PerBlock[b];
@@ -406,15 +393,18 @@ void KeepInOrderFromPairs(const ScratchArray<OverlapPair>& pairs, const FoundPai
         for (std::size_t k = 0; k < count; ++k) ++start[((block[k] >> 32) & (stonesPerBlock - 1)) + 1];
         for (std::size_t s = 1; s <= stonesPerBlock; ++s) start[s] += start[s - 1];
         for (std::size_t k = 0; k < count; ++k) ordered[start[(block[k] >> 32) & (stonesPerBlock - 1)]++] = block[k];
+        const std::size_t first = b << BlockBits;
+        removed.fill(0);
         for (std::size_t k = 0; k < count; ++k) {
             const OverlapPair pair = ordered[k];
-            removed[pair >> 32] |= removed[static_cast<std::uint32_t>(pair)] ^ 1;
+            const std::size_t earlier = static_cast<std::uint32_t>(pair);
+            const bool earlierKept = earlier >= first ? removed[earlier - first] == 0 : static_cast<bool>(keep[earlier]);
+            removed[(pair >> 32) - first] |= static_cast<std::uint8_t>(earlierKept);
         }
+        const std::size_t last = std::min(first + stonesPerBlock, keep.size());
+        for (std::size_t i = first; i < last; ++i)
+            if (removed[i - first]) keep[i] = false;
     }
-    LAP("blocks");
-    for (std::size_t i = 0; i < keep.size(); ++i)
-        if (removed[i]) keep[i] = false;
-    LAP("resolve");
 }
 
 // Whether every pair's reach lies where Overlaps compares the squares: the
@@ -435,14 +425,10 @@ bool ReachAlwaysSafe(const StonesByCell& cells, double gap) {
 
 bool KeepByOverlappingPairs(const std::vector<StoneDisc>& discs, double gap, const Grid& grid,
                             std::size_t finiteCount, std::vector<bool>& keep) {
-#ifdef OVERLAP_PHASES
-    LapT0 = LapNow();
-#endif
     const StonesByCell cells = SortIntoCells(discs, finiteCount, grid, grid.LastColumn, grid.LastRow);
     // Beyond a few dozen tests a stone, testing the kept stones only costs less.
     const std::uint64_t testLimit = 32 * static_cast<std::uint64_t>(finiteCount) + 65536;
     const PairTestCount tests = CountPairTests(cells);
-    LAP("count");
     if (tests.Total > testLimit) return false;
     const std::size_t pairLimit = 8 * finiteCount + 65536;
     ScratchArray<OverlapPair> pairs(std::min<std::uint64_t>(tests.Total, pairLimit + tests.Largest));
@@ -452,7 +438,6 @@ bool KeepByOverlappingPairs(const std::vector<StoneDisc>& discs, double gap, con
 #endif
                                     FindOverlappingPairs(cells, discs.size(), RunTest{gap}, pairLimit, pairs);
     if (!found) return false;
-    LAP("find");
     KeepInOrderFromPairs(pairs, *found, keep);
     return true;
 }
