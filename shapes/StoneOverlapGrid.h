@@ -82,6 +82,11 @@ public:
         data_.reset(static_cast<T*>(::operator new(bytes, std::align_val_t{LargePageBytes})));
         AdviseLargePages(data_.get(), bytes);
     }
+    ScratchArray(ScratchArray&& other) noexcept : count_(std::exchange(other.count_, 0)), data_(std::move(other.data_)) {}
+    ScratchArray& operator=(ScratchArray&& other) noexcept {
+        swap(other);
+        return *this;
+    }
     T& operator[](std::size_t index) { return data_[index]; }
     const T& operator[](std::size_t index) const { return data_[index]; }
     T* begin() { return data_.get(); }

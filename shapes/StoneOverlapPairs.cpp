@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
 
 namespace glimra::shapes::overlap {
 
@@ -83,6 +81,7 @@ struct StonesByCell {
     ScratchArray<std::uint32_t> CellBegin; // one per cell and one past the last
     std::size_t Cells = 0;
     std::uint64_t RowStride = 0;
+    ScratchArray<std::byte> Spare{0};      // the sort's own buffer, free for other use once it is done
 
     std::uint32_t Size(std::size_t cell) const { return CellBegin[cell + 1] - CellBegin[cell]; }
 };
@@ -116,8 +115,9 @@ StonesByCell SortedIntoCells(const std::vector<StoneDisc>& discs, std::size_t fi
     // sorted ones in their place.
     ScratchArray<Key> sortedKeys(digits.Passes > 1 ? 0 : finiteCount);
     if (digits.Passes > 1) sortedKeys.swap(keys);
-    ScratchArray<CarriedStone<Key>> from(digits.Passes > 1 ? finiteCount : 0);
-    ScratchArray<CarriedStone<Key>> to(digits.Passes > 2 ? finiteCount : 0);
+    using Carried = CarriedStone<Key>;
+    ScratchArray<std::byte> fromBytes((digits.Passes > 1 ? finiteCount : 0) * sizeof(Carried));
+    ScratchArray<std::byte> toBytes((digits.Passes > 2 ? finiteCount : 0) * sizeof(Carried));
     auto scatter = [&](int pass, auto forEachStone) {
         std::size_t* const start = &starts[static_cast<std::size_t>(pass) * buckets];
         if (pass + 1 == digits.Passes) {
@@ -128,22 +128,25 @@ StonesByCell SortedIntoCells(const std::vector<StoneDisc>& discs, std::size_t fi
                 sortedKeys[at] = key;
             });
         } else {
+            Carried* const to = reinterpret_cast<Carried*>(toBytes.begin());
             forEachStone([&](const StoneDisc& disc, std::uint32_t stone, Key key) {
-                to[start[digits.Of(key, pass)]++] = CarriedStone<Key>{disc, stone, key};
+                to[start[digits.Of(key, pass)]++] = Carried{disc, stone, key};
             });
         }
     };
-    if (digits.Passes > 1) to.swap(from);  // the first pass fills From
+    if (digits.Passes > 1) toBytes.swap(fromBytes);  // the first pass writes into To
     scatter(0, [&](auto put) {
         for (std::size_t i = 0, next = 0; i < discs.size(); ++i)
             if (HasFiniteCentre(discs[i])) put(discs[i], static_cast<std::uint32_t>(i), (digits.Passes > 1 ? sortedKeys : keys)[next++]);
     });
     for (int pass = 1; pass < digits.Passes; ++pass) {
-        from.swap(to);
+        fromBytes.swap(toBytes);
+        const Carried* const from = reinterpret_cast<const Carried*>(fromBytes.begin());
         scatter(pass, [&](auto put) {
-            for (const CarriedStone<Key>& carried : from) put(carried.Disc, carried.Stone, carried.CellKey);
+            for (std::size_t k = 0; k < finiteCount; ++k) put(from[k].Disc, from[k].Stone, from[k].CellKey);
         });
     }
+    cells.Spare.swap(fromBytes);
     for (std::size_t k = 0; k < finiteCount; ++k) {
         if (k == 0 || sortedKeys[k] != sortedKeys[k - 1]) {
             cells.CellKey[cells.Cells] = sortedKeys[k];
@@ -218,11 +221,9 @@ void ForEachCell(const StonesByCell& cells, Visit visit) {
     }
 }
 
-// Pairs tested when every pair of stones in neighbouring cells is tested:
-// in all, and at most for one cell.
+// Pairs tested when every pair of stones in neighbouring cells is tested.
 struct PairTestCount {
     std::uint64_t Total = 0;
-    std::uint64_t Largest = 0;
 };
 
 PairTestCount CountPairTests(const StonesByCell& cells) {
@@ -233,7 +234,6 @@ PairTestCount CountPairTests(const StonesByCell& cells) {
                                     cells.CellBegin[n.BelowEnd] - cells.CellBegin[n.BelowBegin];
         const std::uint64_t tests = own * (own - 1) / 2 + own * after;
         count.Total += tests;
-        count.Largest = std::max(count.Largest, tests);
     });
     return count;
 }
@@ -316,23 +316,75 @@ struct SafeRunTestByTwo {
 };
 #endif
 
-// The overlapping pairs found, and how many have their later stone in each
-// block.
-struct FoundPairs {
-    std::size_t Count = 0;
-    std::vector<std::size_t> PerBlock;
+// The overlapping pairs by block of their later stones, each block a list
+// of chunks appended to as pairs are found: every pair is written once, the
+// last chunk of every block stays in the caches, and each block is read
+// back on its own. Chunks come from spare memory first, then from slabs of
+// their own.
+class PairsByBlock {
+public:
+    static constexpr std::size_t ChunkPairs = 63;
+    struct Chunk {
+        OverlapPair Pairs[ChunkPairs];
+        Chunk* Next;
+    };
+
+    PairsByBlock(std::size_t blocks, ScratchArray<std::byte> spare) : blocks_(blocks) {
+        slabs_.push_back(std::move(spare));
+        free_ = reinterpret_cast<Chunk*>(slabs_.back().begin());
+        freeEnd_ = free_ + slabs_.back().size() / sizeof(Chunk);
+    }
+    std::size_t Blocks() const { return blocks_.size(); }
+    std::size_t Count() const { return count_; }
+    std::size_t Count(std::size_t block) const { return blocks_[block].Count; }
+
+    void Add(std::size_t block, OverlapPair pair) {
+        List& list = blocks_[block];
+        if (list.TailFill == ChunkPairs) Extend(list);
+        list.Tail->Pairs[list.TailFill++] = pair;
+        ++list.Count;
+        ++count_;
+    }
+    template <class Visit>
+    void ForEach(std::size_t block, Visit visit) const {
+        const List& list = blocks_[block];
+        for (const Chunk* chunk = list.Head; chunk != nullptr; chunk = chunk->Next) {
+            const std::size_t fill = chunk == list.Tail ? list.TailFill : ChunkPairs;
+            for (std::size_t k = 0; k < fill; ++k) visit(chunk->Pairs[k]);
+        }
+    }
+
+private:
+    struct List {
+        Chunk* Head = nullptr;
+        Chunk* Tail = nullptr;
+        std::size_t TailFill = ChunkPairs;  // full: the first pair takes a chunk
+        std::size_t Count = 0;
+    };
+    void Extend(List& list) {
+        if (free_ == freeEnd_) {
+            const std::size_t chunks = std::max<std::size_t>(4096, 2 * count_ / ChunkPairs);
+            slabs_.emplace_back(chunks * sizeof(Chunk));
+            free_ = reinterpret_cast<Chunk*>(slabs_.back().begin());
+            freeEnd_ = free_ + chunks;
+        }
+        Chunk* const chunk = free_++;
+        chunk->Next = nullptr;
+        (list.Tail != nullptr ? list.Tail->Next : list.Head) = chunk;
+        list.Tail = chunk;
+        list.TailFill = 0;
+    }
+    std::vector<List> blocks_;
+    std::vector<ScratchArray<std::byte>> slabs_;
+    Chunk* free_ = nullptr;
+    Chunk* freeEnd_ = nullptr;
+    std::size_t count_ = 0;
 };
 
 // Every overlapping pair, found cell by cell so that the stones compared lie
-// close together in memory. None once more than Limit are found.
+// close together in memory. False once more than Limit are found.
 template <class Test>
-std::optional<FoundPairs> FindOverlappingPairs(const StonesByCell& cells, std::size_t stoneCount, Test test,
-                                               std::size_t limit, ScratchArray<OverlapPair>& pairs) {
-    FoundPairs found;
-    found.PerBlock.assign((stoneCount >> BlockBits) + 1, 0);
-    std::size_t* const perBlock = found.PerBlock.data();
-    OverlapPair* const first = pairs.begin();
-    OverlapPair* out = first;
+bool FindOverlappingPairs(const StonesByCell& cells, Test test, std::size_t limit, PairsByBlock& pairs) {
     const StoneDisc* const disc = cells.Disc.begin();
     const std::uint32_t* const stone = cells.Stone.begin();
     // The tests of a run go into the bits of a word first, and only then are
@@ -346,8 +398,7 @@ std::optional<FoundPairs> FindOverlappingPairs(const StonesByCell& cells, std::s
             for (std::uint64_t hits = test(own, disc + runStart, runCount); hits != 0; hits &= hits - 1) {
                 const std::uint64_t other = stone[runStart + static_cast<std::uint32_t>(std::countr_zero(hits))];
                 const std::uint64_t later = std::max(ownStone, other);
-                ++perBlock[later >> BlockBits];
-                *out++ = later << 32 | std::min(ownStone, other);
+                pairs.Add(later >> BlockBits, later << 32 | std::min(ownStone, other));
             }
         }
     };
@@ -361,38 +412,30 @@ std::optional<FoundPairs> FindOverlappingPairs(const StonesByCell& cells, std::s
             testAgainst(x, x + 1, sameRowEnd);
             testAgainst(x, belowBegin, belowEnd);
         }
-        withinLimit = static_cast<std::size_t>(out - first) <= limit;
+        withinLimit = pairs.Count() <= limit;
     });
-    if (!withinLimit) return std::nullopt;
-    found.Count = static_cast<std::size_t>(out - first);
-    return found;
+    return withinLimit;
 }
 
 // The rule in placement order, from the overlapping pairs alone: a stone
 // stays unless one of the earlier stones it overlaps stayed. Taken in the
 // order of their later stones, every earlier stone of a pair is settled.
-// The pairs go to the blocks of their later stones in one pass; each block,
-// small enough for the caches, is then put in order on its own.
-void KeepInOrderFromPairs(const ScratchArray<OverlapPair>& pairs, const FoundPairs& found, std::vector<bool>& keep) {
-    std::vector<std::size_t> next(found.PerBlock.size() + 1, 0);
-    for (std::size_t b = 0; b < found.PerBlock.size(); ++b) next[b + 1] = next[b] + found.PerBlock[b];
-    const std::vector<std::size_t> blockBegin = next;
-    ScratchArray<OverlapPair> byBlock(found.Count);
-    for (std::size_t k = 0; k < found.Count; ++k) byBlock[next[pairs[k] >> (32 + BlockBits)]++] = pairs[k];
-
+// Each block, small enough for the caches, is put in order on its own.
+void KeepInOrderFromPairs(const PairsByBlock& pairs, std::vector<bool>& keep) {
     constexpr std::size_t stonesPerBlock = std::size_t{1} << BlockBits;
     std::vector<std::uint32_t> start(stonesPerBlock + 1);
-    std::vector<OverlapPair> ordered(*std::max_element(found.PerBlock.begin(), found.PerBlock.end()));
+    std::size_t largestBlock = 0;
+    for (std::size_t b = 0; b < pairs.Blocks(); ++b) largestBlock = std::max(largestBlock, pairs.Count(b));
+    std::vector<OverlapPair> ordered(largestBlock);
     // The block's own stones one byte each, set without a branch: whether a
     // stone stays is as good as random. Stones of earlier blocks are settled.
     std::array<std::uint8_t, stonesPerBlock> removed;
-    for (std::size_t b = 0; b < found.PerBlock.size(); ++b) {
-        const OverlapPair* const block = byBlock.begin() + blockBegin[b];
-        const std::size_t count = found.PerBlock[b];
+    for (std::size_t b = 0; b < pairs.Blocks(); ++b) {
+        const std::size_t count = pairs.Count(b);
         std::fill(start.begin(), start.end(), 0);
-        for (std::size_t k = 0; k < count; ++k) ++start[((block[k] >> 32) & (stonesPerBlock - 1)) + 1];
+        pairs.ForEach(b, [&](OverlapPair pair) { ++start[((pair >> 32) & (stonesPerBlock - 1)) + 1]; });
         for (std::size_t s = 1; s <= stonesPerBlock; ++s) start[s] += start[s - 1];
-        for (std::size_t k = 0; k < count; ++k) ordered[start[(block[k] >> 32) & (stonesPerBlock - 1)]++] = block[k];
+        pairs.ForEach(b, [&](OverlapPair pair) { ordered[start[(pair >> 32) & (stonesPerBlock - 1)]++] = pair; });
         const std::size_t first = b << BlockBits;
         removed.fill(0);
         for (std::size_t k = 0; k < count; ++k) {
@@ -425,20 +468,20 @@ bool ReachAlwaysSafe(const StonesByCell& cells, double gap) {
 
 bool KeepByOverlappingPairs(const std::vector<StoneDisc>& discs, double gap, const Grid& grid,
                             std::size_t finiteCount, std::vector<bool>& keep) {
-    const StonesByCell cells = SortIntoCells(discs, finiteCount, grid, grid.LastColumn, grid.LastRow);
+    StonesByCell cells = SortIntoCells(discs, finiteCount, grid, grid.LastColumn, grid.LastRow);
     // Beyond a few dozen tests a stone, testing the kept stones only costs less.
     const std::uint64_t testLimit = 32 * static_cast<std::uint64_t>(finiteCount) + 65536;
     const PairTestCount tests = CountPairTests(cells);
     if (tests.Total > testLimit) return false;
     const std::size_t pairLimit = 8 * finiteCount + 65536;
-    ScratchArray<OverlapPair> pairs(std::min<std::uint64_t>(tests.Total, pairLimit + tests.Largest));
-    const std::optional<FoundPairs> found =
+    PairsByBlock pairs((discs.size() >> BlockBits) + 1, std::move(cells.Spare));
+    const bool found =
 #if defined(__SSE2__)
-        ReachAlwaysSafe(cells, gap) ? FindOverlappingPairs(cells, discs.size(), SafeRunTestByTwo{gap}, pairLimit, pairs) :
+        ReachAlwaysSafe(cells, gap) ? FindOverlappingPairs(cells, SafeRunTestByTwo{gap}, pairLimit, pairs) :
 #endif
-                                    FindOverlappingPairs(cells, discs.size(), RunTest{gap}, pairLimit, pairs);
+                                    FindOverlappingPairs(cells, RunTest{gap}, pairLimit, pairs);
     if (!found) return false;
-    KeepInOrderFromPairs(pairs, *found, keep);
+    KeepInOrderFromPairs(pairs, keep);
     return true;
 }
 
