@@ -323,7 +323,7 @@ struct SafeRunTestByTwo {
 // their own.
 class PairsByBlock {
 public:
-    static constexpr std::size_t ChunkPairs = 63;
+    static constexpr std::uint32_t ChunkPairs = 63;
     struct Chunk {
         OverlapPair Pairs[ChunkPairs];
         Chunk* Next;
@@ -335,22 +335,29 @@ public:
         freeEnd_ = free_ + slabs_.back().size() / sizeof(Chunk);
     }
     std::size_t Blocks() const { return blocks_.size(); }
-    std::size_t Count() const { return count_; }
-    std::size_t Count(std::size_t block) const { return blocks_[block].Count; }
+    std::size_t Count(std::size_t block) const {
+        const List& list = blocks_[block];
+        return list.Chunks == 0 ? 0 : (list.Chunks - 1) * std::size_t{ChunkPairs} + list.TailFill;
+    }
+    // At least as many pairs as whole chunks hold, all of them but the last
+    // of each block being full.
+    std::size_t FullChunkPairs() const {
+        return (chunks_ > blocks_.size() ? chunks_ - blocks_.size() : 0) * std::size_t{ChunkPairs};
+    }
 
+    // The count kept once a chunk, not once a pair: a counter in memory
+    // bumped for every pair would chain each store to the one before.
     void Add(std::size_t block, OverlapPair pair) {
         List& list = blocks_[block];
         if (list.TailFill == ChunkPairs) Extend(list);
         list.Tail->Pairs[list.TailFill++] = pair;
-        ++list.Count;
-        ++count_;
     }
     template <class Visit>
     void ForEach(std::size_t block, Visit visit) const {
         const List& list = blocks_[block];
         for (const Chunk* chunk = list.Head; chunk != nullptr; chunk = chunk->Next) {
-            const std::size_t fill = chunk == list.Tail ? list.TailFill : ChunkPairs;
-            for (std::size_t k = 0; k < fill; ++k) visit(chunk->Pairs[k]);
+            const std::uint32_t fill = chunk == list.Tail ? list.TailFill : ChunkPairs;
+            for (std::uint32_t k = 0; k < fill; ++k) visit(chunk->Pairs[k]);
         }
     }
 
@@ -358,61 +365,76 @@ private:
     struct List {
         Chunk* Head = nullptr;
         Chunk* Tail = nullptr;
-        std::size_t TailFill = ChunkPairs;  // full: the first pair takes a chunk
-        std::size_t Count = 0;
+        std::uint32_t TailFill = ChunkPairs;  // full: the first pair takes a chunk
+        std::uint32_t Chunks = 0;
     };
     void Extend(List& list) {
         if (free_ == freeEnd_) {
-            const std::size_t chunks = std::max<std::size_t>(4096, 2 * count_ / ChunkPairs);
+            const std::size_t chunks = std::max<std::size_t>(4096, chunks_);
             slabs_.emplace_back(chunks * sizeof(Chunk));
             free_ = reinterpret_cast<Chunk*>(slabs_.back().begin());
             freeEnd_ = free_ + chunks;
         }
         Chunk* const chunk = free_++;
+        ++chunks_;
         chunk->Next = nullptr;
         (list.Tail != nullptr ? list.Tail->Next : list.Head) = chunk;
         list.Tail = chunk;
         list.TailFill = 0;
+        ++list.Chunks;
     }
     std::vector<List> blocks_;
     std::vector<ScratchArray<std::byte>> slabs_;
     Chunk* free_ = nullptr;
     Chunk* freeEnd_ = nullptr;
-    std::size_t count_ = 0;
+    std::size_t chunks_ = 0;
 };
 
 // Every overlapping pair, found cell by cell so that the stones compared lie
-// close together in memory. False once more than Limit are found.
+// close together in memory. False once clearly more than Limit are found.
 template <class Test>
 bool FindOverlappingPairs(const StonesByCell& cells, Test test, std::size_t limit, PairsByBlock& pairs) {
-    const StoneDisc* const disc = cells.Disc.begin();
-    const std::uint32_t* const stone = cells.Stone.begin();
-    // The tests of a run go into the bits of a word first, and only then are
-    // the pairs written: a store to a place that depends on the test just
-    // made would hold back the loads of the next.
-    auto testAgainst = [&](std::uint32_t x, std::uint32_t from, std::uint32_t to) {
-        const StoneDisc own = disc[x];
-        const std::uint64_t ownStone = stone[x];
-        for (std::uint32_t runStart = from; runStart < to; runStart += 64) {
-            const std::uint32_t runCount = std::min<std::uint32_t>(to - runStart, 64);
-            for (std::uint64_t hits = test(own, disc + runStart, runCount); hits != 0; hits &= hits - 1) {
-                const std::uint64_t other = stone[runStart + static_cast<std::uint32_t>(std::countr_zero(hits))];
-                const std::uint64_t later = std::max(ownStone, other);
-                pairs.Add(later >> BlockBits, later << 32 | std::min(ownStone, other));
-            }
-        }
+    // A cell's stones, the one to its right and the three below, copied side
+    // by side: each stone of the cell is then tested against one run, the
+    // stones after it. Their indices alongside, and one spare disc at the
+    // end for the tests two at a time.
+    std::vector<StoneDisc> near(64);
+    std::vector<std::uint32_t> nearStone(64);
+    auto copyIn = [&](std::size_t at, std::uint32_t from, std::uint32_t to) {
+        std::copy(cells.Disc.begin() + from, cells.Disc.begin() + to, near.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy(cells.Stone.begin() + from, cells.Stone.begin() + to, nearStone.begin() + static_cast<std::ptrdiff_t>(at));
     };
     bool withinLimit = true;
     ForEachCell(cells, [&](const ForwardNeighbours& n) {
         if (!withinLimit) return;
-        const std::uint32_t end = cells.CellBegin[n.Cell + 1];
+        const std::uint32_t begin = cells.CellBegin[n.Cell], end = cells.CellBegin[n.Cell + 1];
         const std::uint32_t sameRowEnd = cells.CellBegin[n.SameRowEnd];
         const std::uint32_t belowBegin = cells.CellBegin[n.BelowBegin], belowEnd = cells.CellBegin[n.BelowEnd];
-        for (std::uint32_t x = cells.CellBegin[n.Cell]; x < end; ++x) {
-            testAgainst(x, x + 1, sameRowEnd);
-            testAgainst(x, belowBegin, belowEnd);
+        const std::size_t sameRow = sameRowEnd - begin;
+        const std::size_t count = sameRow + (belowEnd - belowBegin);
+        if (near.size() < count + 1) {
+            near.resize(2 * count + 1);
+            nearStone.resize(2 * count + 1);
         }
-        withinLimit = pairs.Count() <= limit;
+        copyIn(0, begin, sameRowEnd);
+        copyIn(sameRow, belowBegin, belowEnd);
+        near[count] = StoneDisc{};
+        // The tests of a run go into the bits of a word first, and only then
+        // are the pairs written: a store to a place that depends on the test
+        // just made would hold back the loads of the next.
+        for (std::uint32_t x = 0; x < end - begin; ++x) {
+            const StoneDisc own = near[x];
+            const std::uint64_t ownStone = nearStone[x];
+            for (std::size_t runStart = x + 1; runStart < count; runStart += 64) {
+                const auto runCount = static_cast<std::uint32_t>(std::min<std::size_t>(count - runStart, 64));
+                for (std::uint64_t hits = test(own, near.data() + runStart, runCount); hits != 0; hits &= hits - 1) {
+                    const std::uint64_t other = nearStone[runStart + static_cast<std::size_t>(std::countr_zero(hits))];
+                    const std::uint64_t later = std::max(ownStone, other);
+                    pairs.Add(later >> BlockBits, later << 32 | std::min(ownStone, other));
+                }
+            }
+        }
+        withinLimit = pairs.FullChunkPairs() <= limit;
     });
     return withinLimit;
 }
