@@ -212,8 +212,9 @@ std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::
 
     // Stones spread thinly, or many placed in no order of place, whose
     // neighbourhoods would be met all over memory: the pairs are found in
-    // the cells' order instead.
-    constexpr std::size_t manyStones = std::size_t{1} << 18;
+    // the cells' order instead. Measured, the pairs win from about 120,000
+    // stones in random order, where the cells outgrow the caches.
+    constexpr std::size_t manyStones = std::size_t{1} << 17;
     const bool byPairs = method == Method::OverlappingPairs ||
                          (method == Method::Automatic &&
                           (!dense || (finiteCount >= manyStones && !PlacedAlongEachOther(Discs, grid))));

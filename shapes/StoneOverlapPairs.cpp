@@ -370,7 +370,9 @@ private:
     };
     void Extend(List& list) {
         if (free_ == freeEnd_) {
-            const std::size_t chunks = std::max<std::size_t>(4096, chunks_);
+            // Each new slab as large as all before it, and at least a chunk
+            // for every block.
+            const std::size_t chunks = std::max(blocks_.size() + 64, chunks_);
             slabs_.emplace_back(chunks * sizeof(Chunk));
             free_ = reinterpret_cast<Chunk*>(slabs_.back().begin());
             freeEnd_ = free_ + chunks;

@@ -98,12 +98,14 @@ void PrintOverlapScaling() {
     std::printf("\n");
     for (bool inRows : {false, true}) {
         const std::vector<StoneDisc> small = ScatteredDiscs(100000, inRows), large = ScatteredDiscs(1000000, inRows);
-        for (Method method : {Method::Automatic, Method::PlacementOrder}) {
+        for (Method method : {Method::Automatic, Method::PlacementOrder, Method::OverlappingPairs}) {
             auto time = [&](const std::vector<StoneDisc>& discs) {
                 return BestMs([&] { benchmark::DoNotOptimize(KeepNonOverlappingStonesBy(method, discs, -0.05)); });
             };
             const std::string what = std::string(inRows ? "KeepNonOverlappingStones, in rows" : "KeepNonOverlappingStones, random order") +
-                                     (method == Method::PlacementOrder ? ", placement-order scan only" : "");
+                                     (method == Method::PlacementOrder     ? ", placement-order scan only"
+                                      : method == Method::OverlappingPairs ? ", overlapping pairs only"
+                                                                           : "");
             line(what.c_str(), time(small), time(large));
         }
     }

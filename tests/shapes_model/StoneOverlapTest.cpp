@@ -141,4 +141,15 @@ TEST(StoneOverlapTest, MatchesThePairwiseScanAtThresholdsAndInCrowds) {
     }
 }
 
+// Stones so crowded that most neighbours tested overlap: more pairs than
+// the memory the sort leaves behind holds, as a fill with a tight spacing
+// gives them.
+TEST(StoneOverlapTest, MatchesThePairwiseScanWhenMostNeighboursOverlap) {
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> position(0.0, 52.0);
+    std::vector<StoneDisc> discs(12000);
+    for (StoneDisc& disc : discs) disc = {position(random), position(random), 1.0};
+    ExpectPairwiseResultByEveryMethod(discs, 0.0, "crowded");
+}
+
 }  // namespace
