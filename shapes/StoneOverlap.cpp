@@ -234,4 +234,11 @@ std::vector<bool> KeepNonOverlappingStones(const std::vector<StoneDisc>& Discs, 
     return KeepNonOverlappingStonesBy(Method::Automatic, Discs, Gap);
 }
 
+void ReserveStoneDiscs(std::vector<StoneDisc>& Discs, std::size_t Count) {
+    const std::size_t used = Discs.size();
+    Discs.reserve(used + Count);
+    // Only the room not yet written to: its pages are not mapped yet.
+    AdviseLargePages(Discs.data() + used, (Discs.capacity() - used) * sizeof(StoneDisc));
+}
+
 }  // namespace glimra::shapes
