@@ -11,7 +11,11 @@
 #include "shapes/StoneOverlap.h"
 #include "shapes/StoneOverlapGrid.h"
 
+#include "PairwiseOverlap.h"
+
 using glimra::shapes::StoneDisc;
+using glimra::test::EveryOverlapMethod;
+using glimra::test::PairwiseReference;
 using glimra::shapes::TOneCurveNew;
 using glimra::shapes::TOneStone;
 using glimra::shapes::bench::ScatteredDiscs;
@@ -41,21 +45,6 @@ std::uint64_t FingerprintOf(const std::vector<bool>& keep) {
     return print.Value;
 }
 
-std::vector<bool> PairwiseReference(const std::vector<StoneDisc>& discs, double gap) {
-    std::vector<bool> enabled(discs.size(), true);
-    for (std::size_t i = 0; i < discs.size(); ++i) {
-        if (!enabled[i]) continue;
-        for (std::size_t j = i + 1; j < discs.size(); ++j) {
-            const double dx = discs[i].X - discs[j].X;
-            const double dy = discs[i].Y - discs[j].Y;
-            if (std::sqrt(dx * dx + dy * dy) < (discs[i].Size + discs[j].Size) / 2.0 + gap) enabled[j] = false;
-        }
-    }
-    return enabled;
-}
-
-constexpr Method Methods[] = {Method::Automatic, Method::PlacementOrder, Method::OverlappingPairs};
-
 // The benchmark's layouts, with the stones kept as recorded before any
 // change for speed: every way of finding the overlaps must keep exactly these.
 TEST(StoneOverlapPinnedTest, KeepsTheRecordedStonesOfTheBenchmarkLayouts) {
@@ -79,7 +68,7 @@ TEST(StoneOverlapPinnedTest, KeepsTheRecordedStonesOfTheBenchmarkLayouts) {
         const std::vector<StoneDisc> discs = ScatteredDiscs(pin.count, pin.inRows);
         const std::string what = std::to_string(pin.count) + (pin.inRows ? " in rows" : " in random order") +
                                  ", gap " + std::to_string(pin.gap);
-        for (Method method : Methods) {
+        for (Method method : EveryOverlapMethod) {
             const std::vector<bool> keep = KeepNonOverlappingStonesBy(method, discs, pin.gap);
             EXPECT_EQ(std::count(keep.begin(), keep.end(), true), static_cast<std::ptrdiff_t>(pin.kept))
                 << what << ", method " << static_cast<int>(method);

@@ -7,34 +7,20 @@
 #include "shapes/StoneOverlap.h"
 #include "shapes/StoneOverlapGrid.h"
 
+#include "PairwiseOverlap.h"
+
 using glimra::shapes::KeepNonOverlappingStones;
 using glimra::shapes::StoneDisc;
+using glimra::test::EveryOverlapMethod;
+using glimra::test::PairwiseReference;
 using glimra::shapes::overlap::KeepNonOverlappingStonesBy;
 using glimra::shapes::overlap::Method;
 
 namespace {
 
-// The pairwise scan in placement order: an enabled disc disables every later
-// disc nearer than the two radii plus the gap.
-std::vector<bool> PairwiseReference(const std::vector<StoneDisc>& discs, double gap) {
-    std::vector<bool> enabled(discs.size(), true);
-    for (std::size_t i = 0; i < discs.size(); ++i) {
-        if (!enabled[i]) continue;
-        for (std::size_t j = i + 1; j < discs.size(); ++j) {
-            const double dx = discs[i].X - discs[j].X;
-            const double dy = discs[i].Y - discs[j].Y;
-            if (std::sqrt(dx * dx + dy * dy) < (discs[i].Size + discs[j].Size) / 2.0 + gap) enabled[j] = false;
-        }
-    }
-    return enabled;
-}
-
-// Both ways of finding the overlaps, and the choice between them.
-constexpr Method Methods[] = {Method::Automatic, Method::PlacementOrder, Method::OverlappingPairs};
-
 void ExpectPairwiseResultByEveryMethod(const std::vector<StoneDisc>& discs, double gap, const std::string& what) {
     const std::vector<bool> expected = PairwiseReference(discs, gap);
-    for (Method method : Methods)
+    for (Method method : EveryOverlapMethod)
         ASSERT_EQ(KeepNonOverlappingStonesBy(method, discs, gap), expected)
             << what << ", method " << static_cast<int>(method);
 }
@@ -94,7 +80,7 @@ TEST(StoneOverlapTest, LaterStonesLoseAndRemovedStonesDisableNothing) {
     };
     for (const Case& c : cases) EXPECT_EQ(KeepNonOverlappingStones(c.discs, c.gap), c.kept) << c.what;
     for (const Case& c : cases)
-        for (Method method : Methods)
+        for (Method method : EveryOverlapMethod)
             EXPECT_EQ(KeepNonOverlappingStonesBy(method, c.discs, c.gap), c.kept) << c.what << ", method " << static_cast<int>(method);
 }
 
