@@ -34,8 +34,6 @@ private:
     std::vector<std::int32_t> next_;
 };
 
-constexpr std::align_val_t LargePage{LargePageBytes};
-
 // Cells in one dense array over the box of the centres: the usual case, where
 // stones lie close together. Kept stones are copied into their cell, since
 // stones come in any order and a cell seldom keeps more than two.
@@ -47,11 +45,9 @@ public:
         std::int32_t Count = 0;
         std::int32_t More = NoStone;  // further kept stones, newest first
     };
-    DenseCells(std::int64_t columns, std::int64_t rows) : columns_(columns), rows_(rows) {
-        const auto count = static_cast<std::size_t>(columns * rows);
-        cells_.reset(static_cast<Cell*>(::operator new(count * sizeof(Cell), LargePage)));
-        AdviseLargePages(cells_.get(), count * sizeof(Cell));
-        std::uninitialized_fill_n(cells_.get(), count, Cell{});
+    DenseCells(std::int64_t columns, std::int64_t rows)
+        : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {
+        std::uninitialized_fill(cells_.begin(), cells_.end(), Cell{});
     }
     const Cell* Find(std::int64_t column, std::int64_t row) const {
         if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return nullptr;
@@ -91,10 +87,7 @@ public:
 private:
     std::int64_t columns_;
     std::int64_t rows_;
-    struct Release {
-        void operator()(Cell* cells) const { ::operator delete(cells, LargePage); }
-    };
-    std::unique_ptr<Cell[], Release> cells_;
+    ScratchArray<Cell> cells_;
 };
 
 // Cells in a hash map, for stones spread so far apart that a dense array

@@ -74,13 +74,17 @@ inline void AdviseLargePages(void* data, std::size_t bytes) {
 }
 
 // An array left uninitialised, on large pages where the system grants them.
+// Small ones are merely aligned to a cache line, an empty one holds nothing.
 template <class T>
 class ScratchArray {
 public:
     explicit ScratchArray(std::size_t count) : count_(count) {
-        const std::size_t bytes = std::max<std::size_t>(count * sizeof(T), 1);
-        data_.reset(static_cast<T*>(::operator new(bytes, std::align_val_t{LargePageBytes})));
-        AdviseLargePages(data_.get(), bytes);
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes == 0) return;
+        const bool large = bytes >= LargePageBytes;
+        const std::align_val_t alignment{large ? LargePageBytes : 64};
+        data_ = std::unique_ptr<T[], Release>(static_cast<T*>(::operator new(bytes, alignment)), Release{alignment});
+        if (large) AdviseLargePages(data_.get(), bytes);
     }
     ScratchArray(ScratchArray&& other) noexcept : count_(std::exchange(other.count_, 0)), data_(std::move(other.data_)) {}
     ScratchArray& operator=(ScratchArray&& other) noexcept {
@@ -101,7 +105,8 @@ public:
 
 private:
     struct Release {
-        void operator()(T* data) const { ::operator delete(data, std::align_val_t{LargePageBytes}); }
+        std::align_val_t Alignment{LargePageBytes};
+        void operator()(T* data) const { ::operator delete(data, Alignment); }
     };
     std::size_t count_;
     std::unique_ptr<T[], Release> data_;
