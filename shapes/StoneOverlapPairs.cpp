@@ -335,10 +335,6 @@ public:
         freeEnd_ = free_ + slabs_.back().size() / sizeof(Chunk);
     }
     std::size_t Blocks() const { return blocks_.size(); }
-    std::size_t Count(std::size_t block) const {
-        const List& list = blocks_[block];
-        return list.Chunks == 0 ? 0 : (list.Chunks - 1) * std::size_t{ChunkPairs} + list.TailFill;
-    }
     // At least as many pairs as whole chunks hold, all of them but the last
     // of each block being full.
     std::size_t FullChunkPairs() const {
@@ -366,7 +362,6 @@ private:
         Chunk* Head = nullptr;
         Chunk* Tail = nullptr;
         std::uint32_t TailFill = ChunkPairs;  // full: the first pair takes a chunk
-        std::uint32_t Chunks = 0;
     };
     void Extend(List& list) {
         if (free_ == freeEnd_) {
@@ -383,7 +378,6 @@ private:
         (list.Tail != nullptr ? list.Tail->Next : list.Head) = chunk;
         list.Tail = chunk;
         list.TailFill = 0;
-        ++list.Chunks;
     }
     std::vector<List> blocks_;
     std::vector<ScratchArray<std::byte>> slabs_;
@@ -444,30 +438,30 @@ bool FindOverlappingPairs(const StonesByCell& cells, Test test, std::size_t limi
 // The rule in placement order, from the overlapping pairs alone: a stone
 // stays unless one of the earlier stones it overlaps stayed. Taken in the
 // order of their later stones, every earlier stone of a pair is settled.
-// Each block, small enough for the caches, is put in order on its own.
+// Block by block: a pair whose earlier stone lies in an earlier block reads
+// a settled stone, so those pairs go in any order, first; only the few
+// within the block are put in order, and then each reads a stone that all
+// of its pairs have settled.
 void KeepInOrderFromPairs(const PairsByBlock& pairs, std::vector<bool>& keep) {
     constexpr std::size_t stonesPerBlock = std::size_t{1} << BlockBits;
-    std::vector<std::uint32_t> start(stonesPerBlock + 1);
-    std::size_t largestBlock = 0;
-    for (std::size_t b = 0; b < pairs.Blocks(); ++b) largestBlock = std::max(largestBlock, pairs.Count(b));
-    std::vector<OverlapPair> ordered(largestBlock);
+    std::vector<OverlapPair> withinBlock;
     // The block's own stones one byte each, set without a branch: whether a
-    // stone stays is as good as random. Stones of earlier blocks are settled.
+    // stone stays is as good as random.
     std::array<std::uint8_t, stonesPerBlock> removed;
     for (std::size_t b = 0; b < pairs.Blocks(); ++b) {
-        const std::size_t count = pairs.Count(b);
-        std::fill(start.begin(), start.end(), 0);
-        pairs.ForEach(b, [&](OverlapPair pair) { ++start[((pair >> 32) & (stonesPerBlock - 1)) + 1]; });
-        for (std::size_t s = 1; s <= stonesPerBlock; ++s) start[s] += start[s - 1];
-        pairs.ForEach(b, [&](OverlapPair pair) { ordered[start[(pair >> 32) & (stonesPerBlock - 1)]++] = pair; });
         const std::size_t first = b << BlockBits;
         removed.fill(0);
-        for (std::size_t k = 0; k < count; ++k) {
-            const OverlapPair pair = ordered[k];
+        withinBlock.clear();
+        pairs.ForEach(b, [&](OverlapPair pair) {
             const std::size_t earlier = static_cast<std::uint32_t>(pair);
-            const bool earlierKept = earlier >= first ? removed[earlier - first] == 0 : static_cast<bool>(keep[earlier]);
-            removed[(pair >> 32) - first] |= static_cast<std::uint8_t>(earlierKept);
-        }
+            if (earlier >= first)
+                withinBlock.push_back(pair);
+            else
+                removed[(pair >> 32) - first] |= static_cast<std::uint8_t>(keep[earlier]);
+        });
+        std::sort(withinBlock.begin(), withinBlock.end());
+        for (const OverlapPair pair : withinBlock)
+            removed[(pair >> 32) - first] |= static_cast<std::uint8_t>(removed[static_cast<std::uint32_t>(pair) - first] ^ 1);
         const std::size_t last = std::min(first + stonesPerBlock, keep.size());
         for (std::size_t i = first; i < last; ++i)
             if (removed[i - first]) keep[i] = false;
