@@ -390,15 +390,20 @@ private:
 // close together in memory. False once clearly more than Limit are found.
 template <class Test>
 bool FindOverlappingPairs(const StonesByCell& cells, Test test, std::size_t limit, PairsByBlock& pairs) {
-    // A cell's stones, the one to its right and the three below, copied side
+    // A cell's discs, the one to its right and the three below, copied side
     // by side: each stone of the cell is then tested against one run, the
-    // stones after it. Their indices alongside, and one spare disc at the
-    // end for the tests two at a time.
+    // stones after it. One spare disc at the end for the tests two at a
+    // time. Disc by disc, as a call to copy a few would cost more.
     std::vector<StoneDisc> near(64);
-    std::vector<std::uint32_t> nearStone(64);
     auto copyIn = [&](std::size_t at, std::uint32_t from, std::uint32_t to) {
-        std::copy(cells.Disc.begin() + from, cells.Disc.begin() + to, near.begin() + static_cast<std::ptrdiff_t>(at));
-        std::copy(cells.Stone.begin() + from, cells.Stone.begin() + to, nearStone.begin() + static_cast<std::ptrdiff_t>(at));
+        for (std::uint32_t k = from; k < to; ++k, ++at) {
+#if defined(__SSE2__)
+            _mm_storeu_pd(&near[at].X, _mm_loadu_pd(&cells.Disc[k].X));
+            near[at].Size = cells.Disc[k].Size;
+#else
+            near[at] = cells.Disc[k];
+#endif
+        }
     };
     bool withinLimit = true;
     ForEachCell(cells, [&](const ForwardNeighbours& n) {
@@ -408,10 +413,11 @@ bool FindOverlappingPairs(const StonesByCell& cells, Test test, std::size_t limi
         const std::uint32_t belowBegin = cells.CellBegin[n.BelowBegin], belowEnd = cells.CellBegin[n.BelowEnd];
         const std::size_t sameRow = sameRowEnd - begin;
         const std::size_t count = sameRow + (belowEnd - belowBegin);
-        if (near.size() < count + 1) {
-            near.resize(2 * count + 1);
-            nearStone.resize(2 * count + 1);
-        }
+        if (near.size() < count + 1) near.resize(2 * count + 1);
+        // The index of the stone at a place of the run.
+        auto stoneAt = [&](std::size_t place) -> std::uint64_t {
+            return cells.Stone[place < sameRow ? begin + place : belowBegin + (place - sameRow)];
+        };
         copyIn(0, begin, sameRowEnd);
         copyIn(sameRow, belowBegin, belowEnd);
         near[count] = StoneDisc{};
@@ -420,11 +426,11 @@ bool FindOverlappingPairs(const StonesByCell& cells, Test test, std::size_t limi
         // just made would hold back the loads of the next.
         for (std::uint32_t x = 0; x < end - begin; ++x) {
             const StoneDisc own = near[x];
-            const std::uint64_t ownStone = nearStone[x];
+            const std::uint64_t ownStone = cells.Stone[begin + x];
             for (std::size_t runStart = x + 1; runStart < count; runStart += 64) {
                 const auto runCount = static_cast<std::uint32_t>(std::min<std::size_t>(count - runStart, 64));
                 for (std::uint64_t hits = test(own, near.data() + runStart, runCount); hits != 0; hits &= hits - 1) {
-                    const std::uint64_t other = nearStone[runStart + static_cast<std::size_t>(std::countr_zero(hits))];
+                    const std::uint64_t other = stoneAt(runStart + static_cast<std::size_t>(std::countr_zero(hits)));
                     const std::uint64_t later = std::max(ownStone, other);
                     pairs.Add(later >> BlockBits, later << 32 | std::min(ownStone, other));
                 }
