@@ -178,11 +178,17 @@ void KeepInOrder(const std::vector<StoneDisc>& discs, double gap, const Grid& gr
 
 std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::vector<StoneDisc>& Discs, double Gap) {
     std::vector<bool> keep(Discs.size(), true);
-    double largestSize = -HUGE_VAL;
+    double smallestSize = HUGE_VAL, largestSize = -HUGE_VAL;
+    bool unknownSize = false;
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     std::size_t finiteCount = 0;
     for (const StoneDisc& disc : Discs) {
-        if (!std::isnan(disc.Size)) largestSize = std::max(largestSize, disc.Size);
+        if (std::isnan(disc.Size)) {
+            unknownSize = true;
+        } else {
+            smallestSize = std::min(smallestSize, disc.Size);
+            largestSize = std::max(largestSize, disc.Size);
+        }
         if (!HasFiniteCentre(disc)) continue;
         ++finiteCount;
         minX = std::min(minX, disc.X);
@@ -196,6 +202,10 @@ std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::
     Grid grid{minX, minY, reach * (1.0 + 1e-9) + 1e-12};
     grid.LastColumn = CellIndex(maxX - minX, grid.CellSize);
     grid.LastRow = CellIndex(maxY - minY, grid.CellSize);
+    // The rounded reach grows with the sizes, so the smallest and the
+    // largest bound that of every pair.
+    grid.ReachAlwaysSafe = !unknownSize && (smallestSize + smallestSize) / 2.0 + Gap >= 0x1p-500 &&
+                           (largestSize + largestSize) / 2.0 + Gap <= 0x1p500;
 
     const double columns = std::floor((maxX - minX) / grid.CellSize) + 1.0;
     const double rows = std::floor((maxY - minY) / grid.CellSize) + 1.0;

@@ -56,6 +56,8 @@ struct Grid {
     double CellSize = 1.0;
     std::int64_t LastColumn = 0;  // of the centres, whose offsets from the origin are never negative
     std::int64_t LastRow = 0;
+    // Whether the reach of every pair lies where Overlaps compares the squares.
+    bool ReachAlwaysSafe = false;
     std::int64_t Column(const StoneDisc& disc) const { return CellIndex(disc.X - OriginX, CellSize); }
     std::int64_t Row(const StoneDisc& disc) const { return CellIndex(disc.Y - OriginY, CellSize); }
 };

@@ -474,20 +474,6 @@ void KeepInOrderFromPairs(const PairsByBlock& pairs, std::vector<bool>& keep) {
     }
 }
 
-// Whether every pair's reach lies where Overlaps compares the squares: the
-// rounded reach grows with the sizes, so the smallest and largest size
-// bound it.
-bool ReachAlwaysSafe(const StonesByCell& cells, double gap) {
-    double smallest = HUGE_VAL, largest = -HUGE_VAL;
-    for (std::size_t k = 0; k < cells.Stone.size(); ++k) {
-        const double size = cells.Disc[k].Size;
-        if (std::isnan(size)) return false;
-        smallest = std::min(smallest, size);
-        largest = std::max(largest, size);
-    }
-    return (smallest + smallest) / 2.0 + gap >= 0x1p-500 && (largest + largest) / 2.0 + gap <= 0x1p500;
-}
-
 }  // namespace
 
 bool KeepByOverlappingPairs(const std::vector<StoneDisc>& discs, double gap, const Grid& grid,
@@ -501,7 +487,7 @@ bool KeepByOverlappingPairs(const std::vector<StoneDisc>& discs, double gap, con
     PairsByBlock pairs((discs.size() >> BlockBits) + 1, std::move(cells.Spare));
     const bool found =
 #if defined(__SSE2__)
-        ReachAlwaysSafe(cells, gap) ? FindOverlappingPairs(cells, SafeRunTestByTwo{gap}, pairLimit, pairs) :
+        grid.ReachAlwaysSafe ? FindOverlappingPairs(cells, SafeRunTestByTwo{gap}, pairLimit, pairs) :
 #endif
                                     FindOverlappingPairs(cells, RunTest{gap}, pairLimit, pairs);
     if (!found) return false;

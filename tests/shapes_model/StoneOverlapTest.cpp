@@ -76,6 +76,7 @@ TEST(StoneOverlapTest, LaterStonesLoseAndRemovedStonesDisableNothing) {
         {"touching stones both stay", {{0, 0, 2}, {2.0, 0, 2}}, 0.0, {true, true}},
         {"non-finite centres never meet", {{NAN, 0, 2}, {NAN, 0, 2}, {INFINITY, 0, 2}}, 0.0, {true, true, true}},
         {"an endless stone covers every later one", {{0, 0, INFINITY}, {5e9, 0, 1}, {-7, 3, 1}}, 0.0, {true, false, false}},
+        {"a stone of unknown size meets nothing", {{0, 0, NAN}, {0.5, 0, 2}, {1, 0, 2}}, 0.0, {true, true, false}},
         {"nothing", {}, 0.0, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(KeepNonOverlappingStones(c.discs, c.gap), c.kept) << c.what;
