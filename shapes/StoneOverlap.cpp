@@ -240,8 +240,11 @@ std::vector<bool> KeepNonOverlappingStones(const std::vector<StoneDisc>& Discs, 
 void ReserveStoneDiscs(std::vector<StoneDisc>& Discs, std::size_t Count) {
     const std::size_t used = Discs.size();
     Discs.reserve(used + Count);
-    // Only the room not yet written to: its pages are not mapped yet.
-    AdviseLargePages(Discs.data() + used, (Discs.capacity() - used) * sizeof(StoneDisc));
+    // Only the room not yet written to, whose pages are not mapped yet, and
+    // only where it spans a few large pages: a smaller list stays in memory
+    // the heap has mapped already.
+    const std::size_t roomBytes = (Discs.capacity() - used) * sizeof(StoneDisc);
+    if (roomBytes >= 4 * LargePageBytes) AdviseLargePages(Discs.data() + used, roomBytes);
 }
 
 }  // namespace glimra::shapes
