@@ -202,6 +202,24 @@ std::uint64_t Fingerprint(const std::vector<Corners>& triangles) {
     return h;
 }
 
+struct NamedInput {
+    const char* name;
+    std::vector<std::pair<int, int>> points;
+};
+
+// The same triangles in the same order, and the coincident-corners report
+// shown once exactly when the plain scan met such corners.
+void ExpectSameAsPlain(const char* name, const std::vector<std::pair<int, int>>& points) {
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    int plainReports = 0;
+    const auto plain = PlainMesh(points, &plainReports);
+    TDelaunay d;
+    const auto fast = Mesh(points, d);
+    EXPECT_TRUE(fast == plain) << name << ": " << fast.size() << " against " << plain.size();
+    EXPECT_EQ(messages.Shown().size(), plainReports > 0 ? 1u : 0u) << name;
+}
+
 double SignedArea(const TDelaunay& d, int i) {
     const dVertex& a = d.Vertex[d.Triangle[i].vv0];
     const dVertex& b = d.Vertex[d.Triangle[i].vv1];
@@ -298,11 +316,7 @@ TEST(Delaunay, SameTrianglesInTheSameOrderAsThePlainScan) {
 TEST(Delaunay, LinesWideSpansAndRepeatedColumnsMatchThePlainScan) {
     std::mt19937 random(29);
     std::uniform_int_distribution<int> c(0, 100000);
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, int>> points;
-    };
-    std::vector<Case> cases(5);
+    std::vector<NamedInput> cases(5);
     cases[0].name = "one column, with repeats";
     cases[1].name = "one row and a few points off it";
     cases[2].name = "two far clusters at the integer limits";
@@ -316,16 +330,7 @@ TEST(Delaunay, LinesWideSpansAndRepeatedColumnsMatchThePlainScan) {
         cases[3].points.push_back({(c(random) % 6) * 20000, c(random)});
         if (i < 60) cases[4].points.push_back({c(random) * 100, c(random)});
     }
-    for (const Case& k : cases) {
-        platform::ScriptedMessageService messages;
-        platform::ScopedMessageService scope(messages);
-        int plainReports = 0;
-        const auto plain = PlainMesh(k.points, &plainReports);
-        TDelaunay d;
-        const auto fast = Mesh(k.points, d);
-        EXPECT_TRUE(fast == plain) << k.name << ": " << fast.size() << " against " << plain.size();
-        EXPECT_EQ(messages.Shown().size(), plainReports > 0 ? 1u : 0u) << k.name;
-    }
+    for (const NamedInput& k : cases) ExpectSameAsPlain(k.name, k.points);
 }
 
 // Exact ties everywhere: points on each other's circles (lattices, rings of
@@ -334,11 +339,7 @@ TEST(Delaunay, LinesWideSpansAndRepeatedColumnsMatchThePlainScan) {
 // mesh itself turns degenerate.
 TEST(Delaunay, TiesRepeatsAndDegenerateMeshesMatchThePlainScan) {
     Inputs make(41);
-    struct Case {
-        const char* name;
-        Points points;
-    };
-    std::vector<Case> cases;
+    std::vector<NamedInput> cases;
     cases.push_back({"lattice moved by one", make.Lattice(40, 7, 1)});
     cases.push_back({"lattice moved by three", make.Lattice(35, 100, 3)});
     cases.push_back({"unit lattice", make.Lattice(45, 1, 0)});
@@ -379,16 +380,7 @@ TEST(Delaunay, TiesRepeatsAndDegenerateMeshesMatchThePlainScan) {
         cases.push_back({"a slanted line and one point off it", p});
     }
     for (int k = 0; k < 6; ++k) cases.push_back({"tiny boxes", make.Scattered(20 + 15 * k, 8 + 4 * k)});
-    for (const Case& k : cases) {
-        platform::ScriptedMessageService messages;
-        platform::ScopedMessageService scope(messages);
-        int plainReports = 0;
-        const auto plain = PlainMesh(k.points, &plainReports);
-        TDelaunay d;
-        const auto fast = Mesh(k.points, d);
-        EXPECT_TRUE(fast == plain) << k.name << ": " << fast.size() << " against " << plain.size();
-        EXPECT_EQ(messages.Shown().size(), plainReports > 0 ? 1u : 0u) << k.name;
-    }
+    for (const NamedInput& k : cases) ExpectSameAsPlain(k.name, k.points);
 }
 
 // Inputs too large for the plain scan in a test: their triangle lists as
