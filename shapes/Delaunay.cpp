@@ -121,6 +121,8 @@ public:
         rows_ = static_cast<int>(std::clamp(std::ceil(h / cell), 1.0, 65536.0));
         cellX_ = w > 0.0 ? w / cols_ : 1.0;
         cellY_ = h > 0.0 ? h / rows_ : 1.0;
+        perCellX_ = 1.0 / cellX_;
+        perCellY_ = 1.0 / cellY_;
         buckets_.assign(static_cast<std::size_t>(rows_), {});
         bands_.assign(static_cast<std::size_t>(rows_ / RowsPerBand + 1), {});
         column_ = ColOf(v_[1].x);
@@ -290,8 +292,11 @@ private:
         return state_[static_cast<std::size_t>(tris_[static_cast<std::size_t>(id)].serial)];
     }
 
-    int ColOf(double x) const { return Clamp((x - gx0_) / cellX_, cols_); }
-    int RowOf(double y) const { return Clamp((y - gy0_) / cellY_, rows_); }
+    // Multiplying by the reciprocal may put a point on the other side of a
+    // cell border than dividing would; the circles' margins are far wider
+    // than that, and both lookups only need to grow with x or y.
+    int ColOf(double x) const { return Clamp((x - gx0_) * perCellX_, cols_); }
+    int RowOf(double y) const { return Clamp((y - gy0_) * perCellY_, rows_); }
     // Truncating what is known to be non-negative floors it.
     static int Clamp(double f, int count) {
         if (!(f >= 0.0)) return 0;
@@ -372,6 +377,7 @@ private:
     int degenerateAlive_ = 0;
     int freshFrom_ = 0;  // the first serial not yet tested
     double gx0_ = 0.0, gy0_ = 0.0, cellX_ = 1.0, cellY_ = 1.0, scale_ = 0.0;
+    double perCellX_ = 1.0, perCellY_ = 1.0;
     double sweepX_ = 0.0;
     int cols_ = 1, rows_ = 1, column_ = 0;
 };

@@ -98,10 +98,9 @@ void TOneCurveNew::RemoveStonesOverlapping(double Gap) {
     std::vector<StoneDisc> discs;
     std::size_t stoneCount = 0;
     for (auto& path : FPath) stoneCount += path->Stones().size();
-    discs.reserve(stoneCount);
+    ReserveStoneDiscs(discs, stoneCount);
     for (auto& path : FPath) {
         for (TOneStone& stone : path->Stones()) {
-            stone.Enabled = true;
             // A stone the catalog no longer has keeps the size it carries.
             if (stone.ID >= 0 && lib != nullptr && lib->IsStoneExistsByStoneID(stone.ID)) {
                 stone.Size = lib->GetSizeByStoneID(stone.ID).D;
@@ -114,8 +113,14 @@ void TOneCurveNew::RemoveStonesOverlapping(double Gap) {
     for (auto& path : FPath) {
         TOneStoneArr& stones = path->Stones();
         std::size_t kept = 0;
-        for (std::size_t k = 0; k < stones.size(); ++k)
-            if (keep[next++]) stones[kept++] = stones[k];
+        // Every remaining stone enabled, set here so that the stones are
+        // written in one pass only.
+        for (std::size_t k = 0; k < stones.size(); ++k) {
+            if (keep[next++]) {
+                stones[kept] = stones[k];
+                stones[kept++].Enabled = true;
+            }
+        }
         stones.resize(kept);
     }
 }

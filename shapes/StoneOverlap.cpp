@@ -34,8 +34,6 @@ private:
     std::vector<std::int32_t> next_;
 };
 
-constexpr std::align_val_t LargePage{LargePageBytes};
-
 // Cells in one dense array over the box of the centres: the usual case, where
 // stones lie close together. Kept stones are copied into their cell, since
 // stones come in any order and a cell seldom keeps more than two.
@@ -47,11 +45,9 @@ public:
         std::int32_t Count = 0;
         std::int32_t More = NoStone;  // further kept stones, newest first
     };
-    DenseCells(std::int64_t columns, std::int64_t rows) : columns_(columns), rows_(rows) {
-        const auto count = static_cast<std::size_t>(columns * rows);
-        cells_.reset(static_cast<Cell*>(::operator new(count * sizeof(Cell), LargePage)));
-        AdviseLargePages(cells_.get(), count * sizeof(Cell));
-        std::uninitialized_fill_n(cells_.get(), count, Cell{});
+    DenseCells(std::int64_t columns, std::int64_t rows)
+        : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {
+        std::uninitialized_fill(cells_.begin(), cells_.end(), Cell{});
     }
     const Cell* Find(std::int64_t column, std::int64_t row) const {
         if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return nullptr;
@@ -91,10 +87,7 @@ public:
 private:
     std::int64_t columns_;
     std::int64_t rows_;
-    struct Release {
-        void operator()(Cell* cells) const { ::operator delete(cells, LargePage); }
-    };
-    std::unique_ptr<Cell[], Release> cells_;
+    ScratchArray<Cell> cells_;
 };
 
 // Cells in a hash map, for stones spread so far apart that a dense array
@@ -185,11 +178,17 @@ void KeepInOrder(const std::vector<StoneDisc>& discs, double gap, const Grid& gr
 
 std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::vector<StoneDisc>& Discs, double Gap) {
     std::vector<bool> keep(Discs.size(), true);
-    double largestSize = -HUGE_VAL;
+    double smallestSize = HUGE_VAL, largestSize = -HUGE_VAL;
+    bool unknownSize = false;
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     std::size_t finiteCount = 0;
     for (const StoneDisc& disc : Discs) {
-        if (!std::isnan(disc.Size)) largestSize = std::max(largestSize, disc.Size);
+        if (std::isnan(disc.Size)) {
+            unknownSize = true;
+        } else {
+            smallestSize = std::min(smallestSize, disc.Size);
+            largestSize = std::max(largestSize, disc.Size);
+        }
         if (!HasFiniteCentre(disc)) continue;
         ++finiteCount;
         minX = std::min(minX, disc.X);
@@ -203,6 +202,10 @@ std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::
     Grid grid{minX, minY, reach * (1.0 + 1e-9) + 1e-12};
     grid.LastColumn = CellIndex(maxX - minX, grid.CellSize);
     grid.LastRow = CellIndex(maxY - minY, grid.CellSize);
+    // The rounded reach grows with the sizes, so the smallest and the
+    // largest bound that of every pair.
+    grid.ReachAlwaysSafe = !unknownSize && (smallestSize + smallestSize) / 2.0 + Gap >= 0x1p-500 &&
+                           (largestSize + largestSize) / 2.0 + Gap <= 0x1p500;
 
     const double columns = std::floor((maxX - minX) / grid.CellSize) + 1.0;
     const double rows = std::floor((maxY - minY) / grid.CellSize) + 1.0;
@@ -212,8 +215,9 @@ std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::
 
     // Stones spread thinly, or many placed in no order of place, whose
     // neighbourhoods would be met all over memory: the pairs are found in
-    // the cells' order instead.
-    constexpr std::size_t manyStones = std::size_t{1} << 18;
+    // the cells' order instead. Measured, the pairs win from about 120,000
+    // stones in random order, where the cells outgrow the caches.
+    constexpr std::size_t manyStones = std::size_t{1} << 17;
     const bool byPairs = method == Method::OverlappingPairs ||
                          (method == Method::Automatic &&
                           (!dense || (finiteCount >= manyStones && !PlacedAlongEachOther(Discs, grid))));
@@ -231,6 +235,16 @@ std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::
 
 std::vector<bool> KeepNonOverlappingStones(const std::vector<StoneDisc>& Discs, double Gap) {
     return KeepNonOverlappingStonesBy(Method::Automatic, Discs, Gap);
+}
+
+void ReserveStoneDiscs(std::vector<StoneDisc>& Discs, std::size_t Count) {
+    const std::size_t used = Discs.size();
+    Discs.reserve(used + Count);
+    // Only the room not yet written to, whose pages are not mapped yet, and
+    // only where it spans a few large pages: a smaller list stays in memory
+    // the heap has mapped already.
+    const std::size_t roomBytes = (Discs.capacity() - used) * sizeof(StoneDisc);
+    if (roomBytes >= 4 * LargePageBytes) AdviseLargePages(Discs.data() + used, roomBytes);
 }
 
 }  // namespace glimra::shapes

@@ -1,7 +1,7 @@
 #pragma once
 // What the two ways of removing overlaps share: the test of a pair of
-// stones, the grid of cells, and large scratch arrays. Only for
-// StoneOverlap.cpp and StoneOverlapPairs.cpp.
+// stones and the grid of cells. Only for StoneOverlap.cpp and
+// StoneOverlapPairs.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-
+#include "shapes/ScratchMemory.h"
 #include "shapes/StoneOverlap.h"
 
 namespace glimra::shapes::overlap {
@@ -57,49 +56,10 @@ struct Grid {
     double CellSize = 1.0;
     std::int64_t LastColumn = 0;  // of the centres, whose offsets from the origin are never negative
     std::int64_t LastRow = 0;
+    // Whether the reach of every pair lies where Overlaps compares the squares.
+    bool ReachAlwaysSafe = false;
     std::int64_t Column(const StoneDisc& disc) const { return CellIndex(disc.X - OriginX, CellSize); }
     std::int64_t Row(const StoneDisc& disc) const { return CellIndex(disc.Y - OriginY, CellSize); }
-};
-
-// Big arrays whose parts are visited all over: with large pages the
-// address translations stay cached, and fresh memory is mapped in far
-// fewer steps.
-constexpr std::size_t LargePageBytes = std::size_t{2} << 20;
-
-inline void AdviseLargePages(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t page = LargePageBytes;
-    const auto first = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
-// An array left uninitialised, on large pages where the system grants them.
-template <class T>
-class ScratchArray {
-public:
-    explicit ScratchArray(std::size_t count) : count_(count) {
-        const std::size_t bytes = std::max<std::size_t>(count * sizeof(T), 1);
-        data_.reset(static_cast<T*>(::operator new(bytes, std::align_val_t{LargePageBytes})));
-        AdviseLargePages(data_.get(), bytes);
-    }
-    T& operator[](std::size_t index) { return data_[index]; }
-    const T& operator[](std::size_t index) const { return data_[index]; }
-    T* begin() { return data_.get(); }
-    T* end() { return data_.get() + count_; }
-    const T* begin() const { return data_.get(); }
-    const T* end() const { return data_.get() + count_; }
-    std::size_t size() const { return count_; }
-    void swap(ScratchArray& other) noexcept {
-        std::swap(count_, other.count_);
-        data_.swap(other.data_);
-    }
-
-private:
-    struct Release {
-        void operator()(T* data) const { ::operator delete(data, std::align_val_t{LargePageBytes}); }
-    };
-    std::size_t count_;
-    std::unique_ptr<T[], Release> data_;
 };
 
 // The rule worked out from the overlapping pairs, found in the order of the

@@ -226,8 +226,15 @@ void BM_CgalDelaunay(benchmark::State& state) {
 BENCHMARK(BM_CgalDelaunay)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 #endif
 
+// The exponent e of t ~ n^e between two sizes.
+double ScalingExponent(double n0, double t0, double n1, double t1) { return std::log(t1 / t0) / std::log(n1 / n0); }
+
 void PrintDelaunayComparison() {
     std::printf("\nTriangulation of random points, best of 3 runs:\n");
+    double lastN = 0, lastOurs = 0;
+#ifdef GLIMRA_BENCH_WITH_CGAL
+    double lastCgal = 0;
+#endif
     for (int n : {1000, 10000, 100000, 1000000}) {
         const auto points = RandomGridPoints(n, 5);
         double ours = 1e300;
@@ -237,11 +244,19 @@ void PrintDelaunayComparison() {
         double cgal = 1e300;
         int cgalTriangles = 0;
         for (int k = 0; k < 3; ++k) cgal = std::min(cgal, CgalMilliseconds(points, &cgalTriangles));
-        std::printf("  %7d points: TDelaunay %9.2f ms (%d triangles), CGAL %8.2f ms (%d triangles), ratio %.2f\n", n,
+        std::printf("  %7d points: TDelaunay %9.2f ms (%d triangles), CGAL %8.2f ms (%d triangles), ratio %.2f", n,
                     ours, ourTriangles, cgal, cgalTriangles, ours / cgal);
+        if (lastN > 0)
+            std::printf(", exponents %.2f / %.2f", ScalingExponent(lastN, lastOurs, n, ours),
+                        ScalingExponent(lastN, lastCgal, n, cgal));
+        lastCgal = cgal;
 #else
-        std::printf("  %7d points: TDelaunay %9.2f ms (%d triangles); CGAL not available\n", n, ours, ourTriangles);
+        std::printf("  %7d points: TDelaunay %9.2f ms (%d triangles); CGAL not available", n, ours, ourTriangles);
+        if (lastN > 0) std::printf(", exponent %.2f", ScalingExponent(lastN, lastOurs, n, ours));
 #endif
+        std::printf("\n");
+        lastN = n;
+        lastOurs = ours;
     }
 }
 

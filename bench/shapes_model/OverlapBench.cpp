@@ -12,27 +12,13 @@
 #include "shapes/OnePath.h"
 #include "shapes/StoneOverlap.h"
 #include "shapes/StoneOverlapGrid.h"
+#include "bench/shapes_model/OverlapLayouts.h"
 
 using namespace glimra::shapes;
+using glimra::shapes::bench::ScatteredDiscs;
+using glimra::shapes::bench::ScatteredStones;
 
 namespace {
-
-// Stones of diameter 1..3 scattered over a square holding about two stones
-// per stone area, so that roughly half of them overlap an earlier one.
-TOneCurveNew ScatteredStones(int count) {
-    std::mt19937 random(7);
-    const double side = std::sqrt(count * 4.0);
-    std::uniform_real_distribution<double> position(0.0, side);
-    std::uniform_real_distribution<double> size(1.0, 3.0);
-    TOneCurveNew curve;
-    for (int p = 0; p < 10; ++p) {
-        TOnePathNew path;
-        for (int i = 0; i < count / 10; ++i)
-            path.AddStoneByParameters(-1, position(random), position(random), 0, 0, 0, size(random));
-        curve.AddPath(path);
-    }
-    return curve;
-}
 
 void BM_RemoveStonesOverlapping(benchmark::State& state) {
     const TOneCurveNew source = ScatteredStones(static_cast<int>(state.range(0)));
@@ -50,23 +36,7 @@ void BM_RemoveStonesOverlapping(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveStonesOverlapping)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The grid alone, without copying stones in and out of paths: stones in
-// random order (every neighbourhood is a cache miss) and in rows, as fills
-// place them.
-std::vector<StoneDisc> ScatteredDiscs(std::size_t count, bool inRows) {
-    std::mt19937 random(7);
-    const double side = std::sqrt(static_cast<double>(count) * 4.0);
-    std::uniform_real_distribution<double> position(0.0, side);
-    std::uniform_real_distribution<double> size(1.0, 3.0);
-    std::vector<StoneDisc> discs(count);
-    for (StoneDisc& disc : discs) disc = StoneDisc{position(random), position(random), size(random)};
-    if (inRows)
-        std::sort(discs.begin(), discs.end(), [](const StoneDisc& a, const StoneDisc& b) {
-            return std::floor(a.Y / 2) != std::floor(b.Y / 2) ? a.Y < b.Y : a.X < b.X;
-        });
-    return discs;
-}
-
+// The grid alone, without copying stones in and out of paths.
 void BM_KeepNonOverlappingStones(benchmark::State& state) {
     const std::vector<StoneDisc> discs = ScatteredDiscs(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) benchmark::DoNotOptimize(KeepNonOverlappingStones(discs, -0.05));
@@ -128,12 +98,14 @@ void PrintOverlapScaling() {
     std::printf("\n");
     for (bool inRows : {false, true}) {
         const std::vector<StoneDisc> small = ScatteredDiscs(100000, inRows), large = ScatteredDiscs(1000000, inRows);
-        for (Method method : {Method::Automatic, Method::PlacementOrder}) {
+        for (Method method : {Method::Automatic, Method::PlacementOrder, Method::OverlappingPairs}) {
             auto time = [&](const std::vector<StoneDisc>& discs) {
                 return BestMs([&] { benchmark::DoNotOptimize(KeepNonOverlappingStonesBy(method, discs, -0.05)); });
             };
             const std::string what = std::string(inRows ? "KeepNonOverlappingStones, in rows" : "KeepNonOverlappingStones, random order") +
-                                     (method == Method::PlacementOrder ? ", placement-order scan only" : "");
+                                     (method == Method::PlacementOrder     ? ", placement-order scan only"
+                                      : method == Method::OverlappingPairs ? ", overlapping pairs only"
+                                                                           : "");
             line(what.c_str(), time(small), time(large));
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -116,6 +117,11 @@ struct PlainTriangulation {
                         edges[a] = edges[b] = {0, 0};
             for (const auto& e : edges) {
                 if (e.first == 0) continue;
+                // Repeated points leave flat triangles that never go away.
+                if (ntri + 1 >= static_cast<int>(t.size())) {
+                    t.resize(2 * t.size());
+                    complete.resize(2 * complete.size());
+                }
                 ++ntri;
                 t[ntri] = {e.first, e.second, i, 0, 0, 0, 0};
                 complete[ntri] = 0;
@@ -157,6 +163,61 @@ std::vector<Corners> PlainMesh(const std::vector<std::pair<int, int>>& points, i
     for (int i = 1; i <= count; ++i) out.push_back({plain.t[i].vv0, plain.t[i].vv1, plain.t[i].vv2});
     if (coincident) *coincident = plain.coincidentTests;
     return out;
+}
+
+using Points = std::vector<std::pair<int, int>>;
+
+// Inputs built from the raw generator alone (no distribution or shuffle of
+// the library), so that they are the same everywhere.
+struct Inputs {
+    std::mt19937 random;
+    explicit Inputs(unsigned seed) : random(seed) {}
+    int Below(int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); }
+    void Shuffle(Points& p) {
+        for (std::size_t i = p.size(); i > 1; --i) std::swap(p[i - 1], p[static_cast<std::size_t>(Below(int(i)))]);
+    }
+    Points Scattered(int count, int extent) {
+        Points p(static_cast<std::size_t>(count));
+        for (auto& q : p) q = {Below(extent + 1), Below(extent + 1)};
+        return p;
+    }
+    // A square lattice, each point moved by up to jitter either way.
+    Points Lattice(int side, int spacing, int jitter) {
+        Points p;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                p.push_back({x * spacing + Below(2 * jitter + 1) - jitter, y * spacing + Below(2 * jitter + 1) - jitter});
+        Shuffle(p);
+        return p;
+    }
+};
+
+std::uint64_t Fingerprint(const std::vector<Corners>& triangles) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const Corners& c : triangles)
+        for (int v : {c.a, c.b, c.c}) {
+            h ^= static_cast<std::uint32_t>(v);
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+struct NamedInput {
+    const char* name;
+    std::vector<std::pair<int, int>> points;
+};
+
+// The same triangles in the same order, and the coincident-corners report
+// shown once exactly when the plain scan met such corners.
+void ExpectSameAsPlain(const char* name, const std::vector<std::pair<int, int>>& points) {
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scope(messages);
+    int plainReports = 0;
+    const auto plain = PlainMesh(points, &plainReports);
+    TDelaunay d;
+    const auto fast = Mesh(points, d);
+    EXPECT_TRUE(fast == plain) << name << ": " << fast.size() << " against " << plain.size();
+    EXPECT_EQ(messages.Shown().size(), plainReports > 0 ? 1u : 0u) << name;
 }
 
 double SignedArea(const TDelaunay& d, int i) {
@@ -255,11 +316,7 @@ TEST(Delaunay, SameTrianglesInTheSameOrderAsThePlainScan) {
 TEST(Delaunay, LinesWideSpansAndRepeatedColumnsMatchThePlainScan) {
     std::mt19937 random(29);
     std::uniform_int_distribution<int> c(0, 100000);
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, int>> points;
-    };
-    std::vector<Case> cases(5);
+    std::vector<NamedInput> cases(5);
     cases[0].name = "one column, with repeats";
     cases[1].name = "one row and a few points off it";
     cases[2].name = "two far clusters at the integer limits";
@@ -273,15 +330,79 @@ TEST(Delaunay, LinesWideSpansAndRepeatedColumnsMatchThePlainScan) {
         cases[3].points.push_back({(c(random) % 6) * 20000, c(random)});
         if (i < 60) cases[4].points.push_back({c(random) * 100, c(random)});
     }
+    for (const NamedInput& k : cases) ExpectSameAsPlain(k.name, k.points);
+}
+
+// Exact ties everywhere: points on each other's circles (lattices, rings of
+// whole-number points), repeated points and lines, where the first test by
+// the squared radius and the cached one by r * r decide differently and the
+// mesh itself turns degenerate.
+TEST(Delaunay, TiesRepeatsAndDegenerateMeshesMatchThePlainScan) {
+    Inputs make(41);
+    std::vector<NamedInput> cases;
+    cases.push_back({"lattice moved by one", make.Lattice(40, 7, 1)});
+    cases.push_back({"lattice moved by three", make.Lattice(35, 100, 3)});
+    cases.push_back({"unit lattice", make.Lattice(45, 1, 0)});
+    {
+        Points p;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) p.push_back({2 * x + (y & 1), 2 * y});
+        make.Shuffle(p);
+        cases.push_back({"staggered rows", p});
+    }
+    {
+        Points p;
+        for (int y = -18; y <= 18; ++y)
+            for (int x = -18; x <= 18; ++x) p.push_back({3 * x - 4 * y, 4 * x + 3 * y});
+        cases.push_back({"turned lattice", p});
+    }
+    {
+        Points p;
+        for (int x = -625; x <= 625; ++x)
+            for (int y = -625; y <= 625; ++y)
+                if (x * x + y * y == 625 * 625 || x * x + y * y == 325 * 325 || x * x + y * y == 65 * 65 * 25)
+                    p.push_back({x, y});
+        cases.push_back({"rings of whole-number points", p});
+    }
+    cases.push_back({"many repeats in a small box", make.Scattered(1200, 30)});
+    {
+        Points p = make.Scattered(700, 1000000);
+        const Points once = p;
+        p.insert(p.end(), once.begin(), once.end());
+        make.Shuffle(p);
+        cases.push_back({"every point twice", p});
+    }
+    {
+        Points p;
+        for (int i = 0; i < 300; ++i) p.push_back({i * 3, i * 5});
+        make.Shuffle(p);
+        p.push_back({1, 1000});
+        cases.push_back({"a slanted line and one point off it", p});
+    }
+    for (int k = 0; k < 6; ++k) cases.push_back({"tiny boxes", make.Scattered(20 + 15 * k, 8 + 4 * k)});
+    for (const NamedInput& k : cases) ExpectSameAsPlain(k.name, k.points);
+}
+
+// Inputs too large for the plain scan in a test: their triangle lists as
+// the plain scan gave them, pinned by a fingerprint.
+TEST(Delaunay, LargeInputsKeepThePlainScansTriangles) {
+    Inputs make(7);
+    struct Case {
+        const char* name;
+        Points points;
+        std::size_t triangles;
+        std::uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {"scattered", make.Scattered(30000, 1000000), 59898, 0xc3a6b14464295e27ull},
+        {"lattice", make.Lattice(150, 10, 0), 44402, 0x77fee7cfbe67d73eull},
+        {"lattice moved by two", make.Lattice(120, 50, 2), 28635, 0xcb55f1fde46311dbull},
+    };
     for (const Case& k : cases) {
-        platform::ScriptedMessageService messages;
-        platform::ScopedMessageService scope(messages);
-        int plainReports = 0;
-        const auto plain = PlainMesh(k.points, &plainReports);
         TDelaunay d;
         const auto fast = Mesh(k.points, d);
-        EXPECT_TRUE(fast == plain) << k.name << ": " << fast.size() << " against " << plain.size();
-        EXPECT_EQ(messages.Shown().size(), plainReports > 0 ? 1u : 0u) << k.name;
+        EXPECT_EQ(fast.size(), k.triangles) << k.name;
+        EXPECT_EQ(Fingerprint(fast), k.fingerprint) << k.name;
     }
 }
 

@@ -7,34 +7,20 @@
 #include "shapes/StoneOverlap.h"
 #include "shapes/StoneOverlapGrid.h"
 
+#include "PairwiseOverlap.h"
+
 using glimra::shapes::KeepNonOverlappingStones;
 using glimra::shapes::StoneDisc;
+using glimra::test::EveryOverlapMethod;
+using glimra::test::PairwiseReference;
 using glimra::shapes::overlap::KeepNonOverlappingStonesBy;
 using glimra::shapes::overlap::Method;
 
 namespace {
 
-// The pairwise scan in placement order: an enabled disc disables every later
-// disc nearer than the two radii plus the gap.
-std::vector<bool> PairwiseReference(const std::vector<StoneDisc>& discs, double gap) {
-    std::vector<bool> enabled(discs.size(), true);
-    for (std::size_t i = 0; i < discs.size(); ++i) {
-        if (!enabled[i]) continue;
-        for (std::size_t j = i + 1; j < discs.size(); ++j) {
-            const double dx = discs[i].X - discs[j].X;
-            const double dy = discs[i].Y - discs[j].Y;
-            if (std::sqrt(dx * dx + dy * dy) < (discs[i].Size + discs[j].Size) / 2.0 + gap) enabled[j] = false;
-        }
-    }
-    return enabled;
-}
-
-// Both ways of finding the overlaps, and the choice between them.
-constexpr Method Methods[] = {Method::Automatic, Method::PlacementOrder, Method::OverlappingPairs};
-
 void ExpectPairwiseResultByEveryMethod(const std::vector<StoneDisc>& discs, double gap, const std::string& what) {
     const std::vector<bool> expected = PairwiseReference(discs, gap);
-    for (Method method : Methods)
+    for (Method method : EveryOverlapMethod)
         ASSERT_EQ(KeepNonOverlappingStonesBy(method, discs, gap), expected)
             << what << ", method " << static_cast<int>(method);
 }
@@ -90,11 +76,12 @@ TEST(StoneOverlapTest, LaterStonesLoseAndRemovedStonesDisableNothing) {
         {"touching stones both stay", {{0, 0, 2}, {2.0, 0, 2}}, 0.0, {true, true}},
         {"non-finite centres never meet", {{NAN, 0, 2}, {NAN, 0, 2}, {INFINITY, 0, 2}}, 0.0, {true, true, true}},
         {"an endless stone covers every later one", {{0, 0, INFINITY}, {5e9, 0, 1}, {-7, 3, 1}}, 0.0, {true, false, false}},
+        {"a stone of unknown size meets nothing", {{0, 0, NAN}, {0.5, 0, 2}, {1, 0, 2}}, 0.0, {true, true, false}},
         {"nothing", {}, 0.0, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(KeepNonOverlappingStones(c.discs, c.gap), c.kept) << c.what;
     for (const Case& c : cases)
-        for (Method method : Methods)
+        for (Method method : EveryOverlapMethod)
             EXPECT_EQ(KeepNonOverlappingStonesBy(method, c.discs, c.gap), c.kept) << c.what << ", method " << static_cast<int>(method);
 }
 
@@ -139,6 +126,17 @@ TEST(StoneOverlapTest, MatchesThePairwiseScanAtThresholdsAndInCrowds) {
         }
         ExpectPairwiseResultByEveryMethod(discs, 0.0, crowd.what);
     }
+}
+
+// Stones so crowded that most neighbours tested overlap: more pairs than
+// the memory the sort leaves behind holds, as a fill with a tight spacing
+// gives them.
+TEST(StoneOverlapTest, MatchesThePairwiseScanWhenMostNeighboursOverlap) {
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> position(0.0, 52.0);
+    std::vector<StoneDisc> discs(12000);
+    for (StoneDisc& disc : discs) disc = {position(random), position(random), 1.0};
+    ExpectPairwiseResultByEveryMethod(discs, 0.0, "crowded");
 }
 
 }  // namespace
