@@ -13,8 +13,8 @@ namespace glimra::centerline {
 TraceNode MakeGridNode(double x, double y) { return TraceNode{x, y}; }
 
 void CandidateList::Offer(int point, int distSqr) {
-    if (static_cast<int>(entries_.size()) < Capacity) {
-        entries_.push_back({point, distSqr});
+    if (size_ < Capacity) {
+        entries_[static_cast<size_t>(size_++)] = {point, distSqr};
         return;
     }
     // The newcomer walks the full list and trades places with every entry
@@ -26,7 +26,7 @@ void CandidateList::Offer(int point, int distSqr) {
 }
 
 bool CandidateList::CouldTake(int distSqr) const {
-    if (static_cast<int>(entries_.size()) < Capacity) return true;
+    if (size_ < Capacity) return true;
     for (const Entry& e : entries_)
         if (e.distSqr > distSqr) return true;
     return false;
@@ -34,7 +34,7 @@ bool CandidateList::CouldTake(int distSqr) const {
 
 int CandidateList::FarthestDistSqr() const {
     int farthest = 0;
-    for (const Entry& e : entries_) farthest = std::max(farthest, e.distSqr);
+    for (const Entry& e : entries()) farthest = std::max(farthest, e.distSqr);
     return farthest;
 }
 

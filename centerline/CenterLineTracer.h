@@ -5,11 +5,13 @@
 // Every stage is one method over the state below; the visiting orders and
 // first-found rules of the stages decide the result, so they are kept exactly.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,13 +92,15 @@ public:
     // False when offering this distance could not change the list, so the
     // caller may skip testing the candidate.
     bool CouldTake(int distSqr) const;
-    bool Full() const { return static_cast<int>(entries_.size()) >= Capacity; }
+    bool Full() const { return size_ >= Capacity; }
     // The largest distance held; only a nearer candidate can enter a full list.
     int FarthestDistSqr() const;
-    const std::vector<Entry>& entries() const { return entries_; }
+    std::span<const Entry> entries() const { return {entries_.data(), static_cast<size_t>(size_)}; }
 
 private:
-    std::vector<Entry> entries_;
+    // Held in place: one list is made per point linked, and never grows past this.
+    std::array<Entry, Capacity> entries_;
+    int size_ = 0;
 };
 
 // Skeleton kinds; odd kinds are unlinked.
