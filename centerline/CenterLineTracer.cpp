@@ -12,32 +12,6 @@ namespace glimra::centerline {
 
 TraceNode MakeGridNode(double x, double y) { return TraceNode{x, y}; }
 
-void CandidateList::Offer(int point, int distSqr) {
-    if (size_ < Capacity) {
-        entries_[static_cast<size_t>(size_++)] = {point, distSqr};
-        return;
-    }
-    // The newcomer walks the full list and trades places with every entry
-    // farther than the one it carries; the one carried off the end is dropped.
-    Entry carried{point, distSqr};
-    for (Entry& e : entries_) {
-        if (e.distSqr > carried.distSqr) std::swap(e, carried);
-    }
-}
-
-bool CandidateList::CouldTake(int distSqr) const {
-    if (size_ < Capacity) return true;
-    for (const Entry& e : entries_)
-        if (e.distSqr > distSqr) return true;
-    return false;
-}
-
-int CandidateList::FarthestDistSqr() const {
-    int farthest = 0;
-    for (const Entry& e : entries()) farthest = std::max(farthest, e.distSqr);
-    return farthest;
-}
-
 void CenterLineTracer::InitCenterLine() {
     Polys.clear();
     SkelEdges.clear();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glimra::centerline {
@@ -88,13 +89,33 @@ public:
         int point;
         int distSqr;
     };
-    void Offer(int point, int distSqr);
+    // Defined here: called per point scanned in the linking stages' loops.
+    void Offer(int point, int distSqr) {
+        if (size_ < Capacity) {
+            entries_[static_cast<size_t>(size_++)] = {point, distSqr};
+            return;
+        }
+        // The newcomer walks the full list and trades places with every entry
+        // farther than the one it carries; the one carried off the end is dropped.
+        Entry carried{point, distSqr};
+        for (Entry& e : entries_)
+            if (e.distSqr > carried.distSqr) std::swap(e, carried);
+    }
     // False when offering this distance could not change the list, so the
     // caller may skip testing the candidate.
-    bool CouldTake(int distSqr) const;
+    bool CouldTake(int distSqr) const {
+        if (size_ < Capacity) return true;
+        for (const Entry& e : entries_)
+            if (e.distSqr > distSqr) return true;
+        return false;
+    }
     bool Full() const { return size_ >= Capacity; }
     // The largest distance held; only a nearer candidate can enter a full list.
-    int FarthestDistSqr() const;
+    int FarthestDistSqr() const {
+        int farthest = 0;
+        for (const Entry& e : entries()) farthest = std::max(farthest, e.distSqr);
+        return farthest;
+    }
     std::span<const Entry> entries() const { return {entries_.data(), static_cast<size_t>(size_)}; }
 
 private:
