@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <unordered_map>
 
@@ -197,13 +198,31 @@ bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
     const int steps = ChebyshevSteps(a, b);
     if (steps < 2) return true;  // no cell between
     if (InGrid(a.row, a.col) && InGrid(b.row, b.col)) {
-        // Every cell between two grid cells is a grid cell.
-        const uint8_t* raster = GridRaster.data();
-        SegmentSteps cells(a, b, steps);
+        // Every cell between two grid cells is a grid cell. Along the longer
+        // axis each step moves one cell; along the other, the quotient of
+        // SegmentSteps moves by its carries: the cell's index follows both.
+        const bool rowsLonger = std::abs(b.row - a.row) == steps;
+        const int major = rowsLonger ? b.row - a.row : b.col - a.col;
+        const int minor = rowsLonger ? b.col - a.col : b.row - a.row;
+        const std::ptrdiff_t majorStep = rowsLonger ? (major > 0 ? GridWidth : -GridWidth) : (major > 0 ? 1 : -1);
+        const std::ptrdiff_t minorUnit = rowsLonger ? 1 : GridWidth;
+        // minor = step * steps + stepRest with 0 <= stepRest < steps.
+        int step = minor / steps, stepRest = minor % steps;
+        if (stepRest < 0) {
+            stepRest += steps;
+            --step;
+        }
+        const std::ptrdiff_t move = majorStep + step * minorUnit;
+        const uint8_t* cell = GridRaster.data() + Index(a.row, a.col);
+        int rest = 0;
         for (int i = 1; i < steps; ++i) {
-            cells.Next();
-            const Cell at = cells.At();
-            if (raster[Index(at.row, at.col)] == 0) return false;
+            cell += move;
+            rest += stepRest;
+            if (rest >= steps) {
+                rest -= steps;
+                cell += minorUnit;
+            }
+            if (*cell == 0) return false;
         }
         return true;
     }
@@ -253,22 +272,153 @@ const double* CenterLineTracer::TriedRadii() {
     return radii.data();
 }
 
+namespace {
+// The cells IsCircleInside tests for one radius, each once, as offsets,
+// with the largest coordinate offset among them.
+struct RingCells {
+    int reach = 0;
+    std::vector<Cell> offsets;
+};
+
+RingCells RingOf(double radius) {
+    RingCells ring;
+    // The same stepping as IsCircleInside, recording instead of reading.
+    int x = static_cast<int>(std::nearbyint(radius));
+    const int d = static_cast<int>(std::nearbyint(radius * radius));
+    int e = x * x - x;
+    int y = 0;
+    ring.reach = std::max(x, 0);
+    auto add = [&](int r, int c) {
+        const Cell at{r, c};
+        if (std::find(ring.offsets.begin(), ring.offsets.end(), at) == ring.offsets.end()) ring.offsets.push_back(at);
+    };
+    while (y <= x) {
+        for (const Cell& o : {Cell{x, y}, Cell{x, -y}, Cell{-x, y}, Cell{-x, -y}, Cell{y, x}, Cell{y, -x}, Cell{-y, x},
+                              Cell{-y, -x}})
+            add(o.row, o.col);
+        ++y;
+        if (d - 2 * y + 1 <= e) {
+            --x;
+            e -= 2 * x;
+        }
+    }
+    // The cells on the axes first: where a ring leaves a stroke, it mostly
+    // leaves it there, and the order of the reads does not change whether
+    // all of them are set.
+    std::stable_partition(ring.offsets.begin(), ring.offsets.end(),
+                          [](const Cell& o) { return o.row == 0 || o.col == 0; });
+    return ring;
+}
+
+// The ring of the radius tried at step, made as the first cell asks for it.
+const RingCells& RingAt(int step) {
+    static std::vector<RingCells> rings;
+    while (static_cast<int>(rings.size()) <= step) rings.push_back(RingOf(CenterLineTracer::TriedRadii()[rings.size()]));
+    return rings[static_cast<size_t>(step)];
+}
+
+// The side of the largest square of cells that equal 1 or are a lone cell
+// apart from 1 amid four that do. Row by row, each column's height of such
+// cells ending in the row; a square of side s ends in the row where s
+// columns side by side are at least s high.
+int LargestSquareOfOnes(const std::vector<uint8_t>& raster, int width, int height) {
+    // Heights fit 16 bits (rasters here are a few hundred rows; taller ones
+    // get the square no raster can pass), and plain byte arithmetic lets the
+    // compiler treat many columns at once.
+    if (height > UINT16_MAX) return std::min(width, height);
+    std::vector<uint16_t> columnHeight(static_cast<size_t>(width), 0);
+    std::vector<uint8_t> set(static_cast<size_t>(width), 0);
+    int largest = 0;
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = raster.data() + static_cast<size_t>(row) * width;
+        uint8_t* into = set.data();
+        for (int col = 0; col < width; ++col) into[col] = line[col] == 1;
+        if (row > 0 && row + 1 < height) {
+            const uint8_t* up = line - width;
+            const uint8_t* down = line + width;
+            for (int col = 1; col + 1 < width; ++col)
+                into[col] |= static_cast<uint8_t>((line[col - 1] == 1) & (line[col + 1] == 1) & (up[col] == 1) &
+                                                  (down[col] == 1));
+        }
+        uint16_t* heights = columnHeight.data();
+        for (int col = 0; col < width; ++col)
+            heights[col] = static_cast<uint16_t>((heights[col] + 1) * into[col]);
+        for (bool larger = true; larger;) {
+            const int side = largest + 1;
+            int run = 0;
+            larger = false;
+            for (int col = 0; col < width && !larger; ++col) {
+                run = columnHeight[col] >= side ? run + 1 : 0;
+                larger = run >= side;
+            }
+            if (larger) largest = side;
+        }
+    }
+    return largest;
+}
+}  // namespace
+
+bool CenterLineTracer::IsRingInside(const Cell& c, int step) const {
+    // The ring's cells as index offsets in a raster of this width.
+    if (ringWidth_ != GridWidth) {
+        indexRings_.clear();
+        ringWidth_ = GridWidth;
+    }
+    while (static_cast<int>(indexRings_.size()) <= step) {
+        const RingCells& cells = RingAt(static_cast<int>(indexRings_.size()));
+        IndexRing ring{cells.reach, {}};
+        for (const Cell& o : cells.offsets) ring.offsets.push_back(static_cast<std::ptrdiff_t>(o.row) * GridWidth + o.col);
+        indexRings_.push_back(std::move(ring));
+    }
+    const IndexRing& ring = indexRings_[static_cast<size_t>(step)];
+    if (c.row - ring.reach >= 0 && c.col - ring.reach >= 0 && c.row + ring.reach < GridHeight &&
+        c.col + ring.reach < GridWidth) {
+        const uint8_t* centre = GridRaster.data() + Index(c.row, c.col);
+        for (const std::ptrdiff_t o : ring.offsets)
+            if (centre[o] != 1) return false;
+        return true;
+    }
+    const RingCells& cells = RingAt(step);
+    for (const Cell& o : cells.offsets)
+        if (RasterAt(c.row + o.row, c.col + o.col) != 1) return false;
+    return true;
+}
+
+int CenterLineTracer::RadiusStepBound() const {
+    // A cell of radius step k has rings 0..k set. Every cell of Chebyshev
+    // distance j from the centre lies on a ring of step j + 1 at most, but
+    // for lone cells on a few thin rays, no two of which are side by side
+    // (as holds out to a distance of 420, beyond any raster here). Let j be
+    // the largest half side of a square of set and lone cells around the
+    // centre: a cell apart from 1 lies at distance j + 1 next to another
+    // one, one of the two on a ring of step j + 3 at most, so k <= j + 2.
+    constexpr int CheckedReach = 420;
+    const int square = LargestSquareOfOnes(GridRaster, GridWidth, GridHeight);
+    if (square == 0) return 0;
+    const int bound = (square - 1) / 2 + 2;
+    return bound + 1 <= CheckedReach ? bound : INT16_MAX;
+}
+
 double CenterLineTracer::InscribedRadius(const Cell& c) const {
     const bool cached = InGrid(c.row, c.col) && radiusCache_.size() == GridRaster.size();
     if (cached) {
         const int16_t known = radiusCache_[Index(c.row, c.col)];
         if (known >= 0) return TriedRadii()[known];
     }
+    // IsCircleInside over the radii tried, each ring read from its table.
+    int passedStep = 0;
+    for (int step = 0; step <= INT16_MAX && IsRingInside(c, step); ++step) passedStep = step;
+    if (cached) radiusCache_[Index(c.row, c.col)] = static_cast<int16_t>(passedStep);
+    return TriedRadii()[passedStep];
+}
+
+double CenterLineTracer::PlainInscribedRadius(const Cell& c) const {
     double passed = 0.1;
     double r = 0.1;
-    int step = 0, passedStep = 0;
     while (IsCircleInside(c, r)) {
         passed = r;
-        passedStep = step;
         r += 1.0;
-        ++step;
     }
-    if (cached && passedStep <= INT16_MAX) radiusCache_[Index(c.row, c.col)] = static_cast<int16_t>(passedStep);
     return passed;
 }
 

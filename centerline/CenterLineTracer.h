@@ -5,8 +5,10 @@
 // Every stage is one method over the state below; the visiting orders and
 // first-found rules of the stages decide the result, so they are kept exactly.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,8 +200,18 @@ public:
         const int c0 = std::max(CellBox.mincol, 0), c1 = std::min(CellBox.maxcol, GridWidth - 1);
         for (int row = std::max(CellBox.minrow, 0); row <= std::min(CellBox.maxrow, GridHeight - 1); ++row) {
             const uint8_t* kinds = SkelKinds.data() + Index(row, 0);
-            for (int col = c0; col <= c1; ++col)
+            for (int col = c0; col <= c1; ++col) {
+                // Eight empty cells at once; each cell is read as it is reached.
+                if (col + 8 <= c1 + 1) {
+                    uint64_t eight;
+                    std::memcpy(&eight, kinds + col, sizeof eight);
+                    if (eight == 0) {
+                        col += 7;
+                        continue;
+                    }
+                }
                 if (kinds[col] != 0) visit(row, col, static_cast<int>(kinds[col]));
+            }
         }
     }
 
@@ -225,6 +237,16 @@ public:
     bool IsSegmentInside(const Cell& a, const Cell& b) const;
     bool IsCircleInside(const Cell& c, double radius) const;
     double InscribedRadius(const Cell& c) const;
+    // The radii InscribedRadius tries, by step.
+    static const double* TriedRadii();
+    // The radius as the plain loop of circle tests finds it, for comparison.
+    double PlainInscribedRadius(const Cell& c) const;
+    // Whether IsCircleInside holds for the radius of the given step.
+    bool IsRingInside(const Cell& c, int step) const;
+    // A step no cell's inscribed radius goes past: a radius of step k sets
+    // every cell of its rings and the smaller ones, which cover a square
+    // that the raster's largest square of set cells must hold.
+    int RadiusStepBound() const;
     double MinRadiusAlong(const Cell& a, const Cell& b) const;
     static double VertexAngle(const Cell& a, const Cell& v, const Cell& b);
     bool HasShorterPath(int from, int to, double limit) const;
@@ -249,6 +271,9 @@ private:
     // The narrowing as walks along the runs, for kinds set outside the box.
     void NarrowSkeletonPlain();
     void LinkPoint(int point);
+    // The last step of LinkLeafEnds: linked junctions near each other with
+    // no shorter way between them are joined.
+    void LinkNearJunctions();
     void MoveJunction(int point, const Cell& target);
     int RepairThreeEndJunction(int p, JunctionLookup& look);
     void RepairManyEndJunction(int p, int n, JunctionLookup& look);
@@ -257,8 +282,14 @@ private:
     // Each is kept as its step in the radii tried (-1: not measured yet), which
     // keeps the cache small enough to stay near the processor.
     mutable std::vector<int16_t> radiusCache_;
-    // The radii InscribedRadius tries, by step.
-    static const double* TriedRadii();
+    // The rings' cells as index offsets for rasters of ringWidth_ columns,
+    // with the largest coordinate offset of each.
+    struct IndexRing {
+        int reach;
+        std::vector<std::ptrdiff_t> offsets;
+    };
+    mutable std::vector<IndexRing> indexRings_;
+    mutable int ringWidth_ = -1;
 };
 
 }  // namespace glimra::centerline

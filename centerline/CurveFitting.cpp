@@ -438,7 +438,9 @@ void CenterLineTracer::FitPolynomials() {
         removeAt(b);
         if (last != b) removeAt(last);
         Polys[a] = bestFit;
-        pointsOf[a] = std::move(run);
+        // The slot's run keeps a used vector's room for its next fit.
+        pointsOf[a].swap(run);
+        bestPair.run.swap(run);
         mergedAt[a] = merges;
         if (b != last) {
             Polys[b] = Polys[last];

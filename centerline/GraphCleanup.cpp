@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <span>
 
 #include "centerline/CenterLineTracer.h"
 #include "centerline/PointGrid.h"
@@ -10,21 +11,42 @@
 namespace glimra::centerline {
 
 namespace {
-// Neighbours of every point in edge order (the order of the edge scans).
-std::vector<std::vector<int>> EdgeNeighbours(const std::vector<PointPair>& edges, int pointCount) {
-    std::vector<std::vector<int>> adjacency(pointCount);
-    for (const PointPair& e : edges) {
-        if (e.first < 0 || e.last < 0 || e.first >= pointCount || e.last >= pointCount) continue;
-        adjacency[e.first].push_back(e.last);
-        if (e.last != e.first) adjacency[e.last].push_back(e.first);
+// Neighbours of every point in edge order (the order of the edge scans),
+// all in one array: each point's run follows the one before.
+class EdgeNeighbours {
+public:
+    EdgeNeighbours(const std::vector<PointPair>& edges, int pointCount)
+        : start_(static_cast<size_t>(pointCount) + 1, 0) {
+        auto inRange = [&](const PointPair& e) {
+            return e.first >= 0 && e.last >= 0 && e.first < pointCount && e.last < pointCount;
+        };
+        for (const PointPair& e : edges) {
+            if (!inRange(e)) continue;
+            ++start_[static_cast<size_t>(e.first) + 1];
+            if (e.last != e.first) ++start_[static_cast<size_t>(e.last) + 1];
+        }
+        for (size_t p = 1; p < start_.size(); ++p) start_[p] += start_[p - 1];
+        neighbours_.resize(static_cast<size_t>(start_.back()));
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (const PointPair& e : edges) {
+            if (!inRange(e)) continue;
+            neighbours_[static_cast<size_t>(fill[e.first]++)] = e.last;
+            if (e.last != e.first) neighbours_[static_cast<size_t>(fill[e.last]++)] = e.first;
+        }
     }
-    return adjacency;
-}
+    std::span<const int> operator[](int point) const {
+        return {neighbours_.data() + start_[static_cast<size_t>(point)],
+                static_cast<size_t>(start_[static_cast<size_t>(point) + 1] - start_[static_cast<size_t>(point)])};
+    }
+
+private:
+    std::vector<int> start_, neighbours_;
+};
 }  // namespace
 
 void CenterLineTracer::PruneCornerSpurs() {
     const int count = static_cast<int>(SkelPoints.size());
-    const auto adjacency = EdgeNeighbours(SkelEdges, count);
+    const EdgeNeighbours adjacency(SkelEdges, count);
     auto isTip = [&](int point) { return PointKind(point) >= KindTip; };
     auto radius = [&](int point) { return InscribedRadius(SkelPoints[point]); };
     struct WalkPoint {
@@ -147,9 +169,14 @@ void CenterLineTracer::PruneCornerSpurs() {
         });
         return it != points.end() && *it == at ? static_cast<int>(it - points.begin()) : -1;
     };
+    // Each old point is looked up once, not once per edge end.
+    std::vector<int> newOf(static_cast<size_t>(count));
+    for (int old = 0; old < count; ++old) newOf[old] = newIndex(old);
+    auto mapped = [&](int old) { return old >= 0 && old < count ? newOf[old] : -1; };
     std::vector<PointPair> edges;
+    edges.reserve(SkelEdges.size());
     for (const PointPair& e : SkelEdges) {
-        const int a = newIndex(e.first), b = newIndex(e.last);
+        const int a = mapped(e.first), b = mapped(e.last);
         if (a >= 0 && b >= 0) edges.push_back({a, b});
     }
     SkelPoints = std::move(points);
@@ -261,6 +288,12 @@ void CenterLineTracer::MergeJunctions() {
     }
     const bool cacheUsable = radiusCache_.size() == GridRaster.size();
     const double* triedRadii = TriedRadii();
+    // No sample reaches past this. Sample l of n lies l steps from one end
+    // and n - l from the other along the longer axis, so at least as far
+    // in distance: a sample is no ridge unless both are below its reach,
+    // and a pair is none when half its steps are not.
+    const double reachBound = 1.2 * triedRadii[RadiusStepBound()];
+    auto mayBeRidge = [&](const Cell& a, const Cell& b) { return (ChebyshevSteps(a, b) + 1) / 2 < reachBound; };
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = ChebyshevSteps(a, b);
         if (n == 0) return 1.2 * InscribedRadius(a) > 0;
@@ -277,10 +310,12 @@ void CenterLineTracer::MergeJunctions() {
         // larger of the two cannot pass both distances.
         SegmentSteps cells(a, b, n);
         for (int l = 0; l <= n; ++l, cells.Next()) {
+            const int beyond = std::max(l, n - l);
+            if (beyond >= reachBound) continue;
             const Cell s = cells.At();
             const int16_t known = cacheUsable && InGrid(s.row, s.col) ? radiusCache_[Index(s.row, s.col)] : -1;
             const double reach = 1.2 * (known >= 0 ? triedRadii[known] : InscribedRadius(s));
-            if (reach <= std::max(l, n - l)) continue;
+            if (reach <= beyond) continue;
             if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
         }
         return false;
@@ -297,6 +332,7 @@ void CenterLineTracer::MergeJunctions() {
                 if (junctions[k].state == 0) continue;
                 const size_t pair = static_cast<size_t>(j) * jc + k;
                 if (remember && failed[pair]) continue;
+                if (!mayBeRidge(junctions[j].at, junctions[k].at)) continue;
                 if (!IsSegmentInside(junctions[j].at, junctions[k].at) ||
                     !ridgeBetween(junctions[j].at, junctions[k].at)) {
                     if (remember) failed[pair] = 1;

@@ -1,12 +1,16 @@
 // Stages 5, 6, 9 and 10: linking the skeleton cells into a graph.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <queue>
 
 #include "centerline/CenterLineTracer.h"
 #include "centerline/PointGrid.h"
+#include "centerline/PointRows.h"
+#include "centerline/SetRuns.h"
 
 namespace glimra::centerline {
 
@@ -36,6 +40,47 @@ bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
     if (square > (Threshold + Undecided) * (Threshold + Undecided) * lengths) return true;
     if (square < (Threshold - Undecided) * (Threshold - Undecided) * lengths) return false;
     return CenterLineTracer::VertexAngle(o, v, m) >= 100;
+}
+
+// The first of count candidates with the largest score(k, true), where
+// score(k, false) is a bound that score(k, true) never passes. The exact
+// scores are taken from the largest bound down, and only for candidates
+// that no exact score taken so far beats or, coming first, equals.
+template <typename Score>
+int FirstLargestScore(int count, Score&& score) {
+    constexpr int Most = CandidateList::Capacity;
+    std::array<double, Most> bound{}, exact{};
+    std::array<bool, Most> known{};
+    std::array<int, Most> order{};
+    for (int k = 0; k < count; ++k) {
+        bound[k] = score(k, false);
+        order[k] = k;
+    }
+    std::stable_sort(order.begin(), order.begin() + count, [&](int a, int b) { return bound[a] > bound[b]; });
+    for (int n = 0; n < count; ++n) {
+        const int k = order[n];
+        bool beaten = false;
+        for (int j = 0; j < count && !beaten; ++j)
+            beaten = known[j] && (exact[j] > bound[k] || (exact[j] >= bound[k] && j < k));
+        if (beaten) continue;
+        exact[k] = score(k, true);
+        known[k] = true;
+    }
+    int chosen = -1;
+    for (int k = 0; k < count; ++k)
+        if (known[k] && (chosen == -1 || exact[k] > exact[chosen])) chosen = k;
+    return chosen;
+}
+
+// a / b rounded down, for b > 0.
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The largest w with w * w <= v, for v >= 0.
+int ISqrt(int v) {
+    int w = static_cast<int>(std::sqrt(static_cast<double>(v)));
+    while (w > 0 && w * w > v) --w;
+    while ((w + 1) * (w + 1) <= v) ++w;
+    return w;
 }
 
 }  // namespace
@@ -216,19 +261,13 @@ void CenterLineTracer::LinkLeafEnds() {
     };
     for (int k = 0; k < static_cast<int>(SkelEdges.size()); ++k) addEnds(k);
 
-    const PointGrid grid(SkelPoints);
     // Points in row-major order (as the graph stages make them) with no
-    // negative coordinate let the first scan go by bands of blocks.
-    bool byBands = true;
-    for (int p = 0; p < count && byBands; ++p) {
-        const Cell& c = SkelPoints[p];
-        if (c.row < 0 || c.col < 0) byBands = false;
-        if (p > 0 && (c.row < SkelPoints[p - 1].row ||
-                      (c.row == SkelPoints[p - 1].row && c.col <= SkelPoints[p - 1].col)))
-            byBands = false;
-    }
+    // negative coordinate are scanned row by row; others in plain index order.
+    const std::optional<PointRows> rows = PointRows::Of(SkelPoints);
+    std::optional<PointGrid> grid;
+    if (!rows) grid.emplace(SkelPoints);
+    const SetRuns runs(*this);
     std::vector<std::pair<int, int>> near;
-    std::vector<int> band;
     for (int i = 0; i < count; ++i) {
         if (ends[i] != 1) continue;
         const PointPair& leafEdge = SkelEdges[firstEdge[i]];
@@ -237,42 +276,35 @@ void CenterLineTracer::LinkLeafEnds() {
         auto consider = [&](int m, int d) {
             if (candidates.Full() && !candidates.CouldTake(d)) return;
             if (!TurnsAway(SkelPoints[o], SkelPoints[i], SkelPoints[m])) return;
-            if (!IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
+            if (!runs.IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
             candidates.Offer(m, d);
         };
         // Every point is offered in index order until the list is full; from
         // then on only points nearer than its farthest entry can change it,
         // so the rest of the scan visits just those, still in index order.
-        // A point turns away only where its dot product with the edge is
-        // negative; blocks with no such cell hold none to offer (in a grid
-        // of points with no negative coordinate).
         const Cell& at = SkelPoints[i];
-        const int ur = SkelPoints[o].row - at.row, uc = SkelPoints[o].col - at.col;
-        auto mayTurnAway = [&](int r, int c) {
-            if (!byBands) return true;
-            const int row = ur > 0 ? r * PointGrid::Block : r * PointGrid::Block + PointGrid::Block - 1;
-            const int col = uc > 0 ? c * PointGrid::Block : c * PointGrid::Block + PointGrid::Block - 1;
-            return ur * (row - at.row) + uc * (col - at.col) < 0;
-        };
         int m = 0;
-        if (byBands) {
-            // A band of block rows holds a run of indices, before the next.
+        if (rows) {
+            // A point turns away only where its dot product with the edge is
+            // negative: in each row, the columns on one side of a bound.
+            const int ur = SkelPoints[o].row - at.row, uc = SkelPoints[o].col - at.col;
+            auto turningColumns = [&](int r, int& c0, int& c1) {
+                const int t = -ur * (r - at.row);  // uc * (col - at.col) < t
+                c0 = 0;
+                c1 = INT_MAX;
+                if (uc > 0)
+                    c1 = at.col + FloorDiv(t - 1, uc);
+                else if (uc < 0)
+                    c0 = at.col + FloorDiv(-t, -uc) + 1;
+                else if (t <= 0)
+                    c1 = -1;
+            };
             m = count;
-            for (int r = 0; r < grid.BlockRows() && m == count; ++r) {
-                band.clear();
-                // The test is monotone along a band: the blocks that pass
-                // are a run from one end.
-                auto gather = [&](int c) { grid.ForEachInBlock(r, c, [&](int p) { band.push_back(p); }); };
-                const int cols = grid.BlockCols();
-                if (uc > 0) {
-                    for (int c = 0; c < cols && mayTurnAway(r, c); ++c) gather(c);
-                } else if (uc < 0) {
-                    for (int c = cols - 1; c >= 0 && mayTurnAway(r, c); --c) gather(c);
-                } else if (mayTurnAway(r, 0)) {
-                    for (int c = 0; c < cols; ++c) gather(c);
-                }
-                std::sort(band.begin(), band.end());
-                for (int p : band) {
+            for (int r = 0; r < rows->Rows() && m == count; ++r) {
+                int c0, c1;
+                turningColumns(r, c0, c1);
+                const auto [from, to] = rows->Run(r, c0, c1);
+                for (int p = from; p < to; ++p) {
                     if (p != i && p != o) consider(p, CellDistSqr(at, SkelPoints[p]));
                     if (candidates.Full()) {
                         m = p + 1;
@@ -280,47 +312,98 @@ void CenterLineTracer::LinkLeafEnds() {
                     }
                 }
             }
+            if (m < count && candidates.Full()) {
+                // Rows from the one of m on, each within the farthest entry as it is then.
+                const int farthest = candidates.FarthestDistSqr();
+                if (farthest > 0)
+                    for (int r = std::max(rows->RowOf(m), at.row - ISqrt(farthest - 1)); r < rows->Rows(); ++r) {
+                        const int dr = r - at.row;
+                        const int room = candidates.FarthestDistSqr() - 1 - dr * dr;  // dc * dc <= room
+                        if (room < 0) {
+                            if (dr > 0) break;
+                            continue;
+                        }
+                        const int reach = ISqrt(room);
+                        int c0, c1;
+                        turningColumns(r, c0, c1);
+                        const auto [from, to] = rows->Run(r, std::max(c0, at.col - reach), std::min(c1, at.col + reach));
+                        for (int q = std::max(from, m); q < to; ++q)
+                            if (q != i && q != o) consider(q, CellDistSqr(at, SkelPoints[q]));
+                    }
+            }
         } else {
             for (; m < count && !candidates.Full(); ++m)
                 if (m != i && m != o) consider(m, CellDistSqr(SkelPoints[i], SkelPoints[m]));
-        }
-        if (m < count && candidates.Full()) {
-            near.clear();
-            grid.Collect(SkelPoints[i], candidates.FarthestDistSqr(), mayTurnAway, [&](int q, int d) {
-                if (q >= m && q != i && q != o) near.push_back({q, d});
-            });
-            std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& [q, d] : near) consider(q, d);
-        }
-        if (candidates.entries().empty()) continue;
-        int chosen = -1;
-        double best = 0;
-        for (const auto& c : candidates.entries()) {
-            const int km = PointKind(c.point), ki = PointKind(i);
-            double s = (km == KindLinkedTip || ki == KindLinkedTip)
-                           ? 1.0
-                           : MinRadiusAlong(SkelPoints[c.point], SkelPoints[i]) /
-                                 std::sqrt(static_cast<double>(c.distSqr));
-            if (km == KindLinkedJunction || ki == KindLinkedJunction) s *= JunctionLinkFactor;
-            if (chosen == -1 || s > best) {
-                chosen = c.point;
-                best = s;
+            if (m < count && candidates.Full()) {
+                near.clear();
+                grid->Collect(SkelPoints[i], candidates.FarthestDistSqr(), [&](int q, int d) {
+                    if (q >= m && q != i && q != o) near.push_back({q, d});
+                });
+                std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& [q, d] : near) consider(q, d);
             }
         }
+        const auto& entries = candidates.entries();
+        if (entries.empty()) continue;
+        // The smallest radius along a link is at most the smaller of its
+        // ends', so that gives a bound on its score in the same operations.
+        auto score = [&](int k, bool exact) {
+            const auto& c = entries[static_cast<size_t>(k)];
+            const int km = PointKind(c.point), ki = PointKind(i);
+            const double radius = exact ? MinRadiusAlong(SkelPoints[c.point], SkelPoints[i])
+                                        : std::min(InscribedRadius(SkelPoints[c.point]), InscribedRadius(SkelPoints[i]));
+            double s = (km == KindLinkedTip || ki == KindLinkedTip) ? 1.0
+                                                                     : radius / std::sqrt(static_cast<double>(c.distSqr));
+            if (km == KindLinkedJunction || ki == KindLinkedJunction) s *= JunctionLinkFactor;
+            return s;
+        };
+        const int chosen = entries[static_cast<size_t>(FirstLargestScore(static_cast<int>(entries.size()), score))].point;
         SkelEdges.push_back({i, chosen});
         addEnds(static_cast<int>(SkelEdges.size()) - 1);
     }
 
+    LinkNearJunctions();
+}
+
+void CenterLineTracer::LinkNearJunctions() {
+    const int count = static_cast<int>(SkelPoints.size());
     std::vector<int> junctions;
+    std::vector<Cell> junctionCells;
+    bool gridded = true;
+    double largestRadius = 0;
     for (int i = 0; i < count; ++i)
-        if (PointKind(i) == KindLinkedJunction) junctions.push_back(i);
-    for (size_t a = 0; a < junctions.size(); ++a)
-        for (size_t b = a + 1; b < junctions.size(); ++b) {
-            const int i = junctions[a], m = junctions[b];
-            const double ri = InscribedRadius(SkelPoints[i]), rm = InscribedRadius(SkelPoints[m]);
-            const double length = CellDist(SkelPoints[i], SkelPoints[m]);
-            if (length < 1.4 * (ri + rm) && !HasShorterPath(i, m, 1.5 * (ri + rm))) SkelEdges.push_back({i, m});
+        if (PointKind(i) == KindLinkedJunction) {
+            junctions.push_back(i);
+            junctionCells.push_back(SkelPoints[i]);
+            gridded = gridded && SkelPoints[i].row >= 0 && SkelPoints[i].col >= 0;
+            largestRadius = std::max(largestRadius, InscribedRadius(SkelPoints[i]));
         }
+    auto linkPair = [&](int i, int m) {
+        const double ri = InscribedRadius(SkelPoints[i]), rm = InscribedRadius(SkelPoints[m]);
+        const double length = CellDist(SkelPoints[i], SkelPoints[m]);
+        if (length < 1.4 * (ri + rm) && !HasShorterPath(i, m, 1.5 * (ri + rm))) SkelEdges.push_back({i, m});
+    };
+    const int junctionCount = static_cast<int>(junctions.size());
+    if (!gridded) {
+        for (int a = 0; a < junctionCount; ++a)
+            for (int b = a + 1; b < junctionCount; ++b) linkPair(junctions[a], junctions[b]);
+        return;
+    }
+    // A pair links only nearer than 1.4 times its radii's sum, so each
+    // junction looks among those nearer than that with the largest radius,
+    // later ones in order.
+    const PointGrid junctionGrid(junctionCells);
+    std::vector<int> later;
+    for (int a = 0; a < junctionCount; ++a) {
+        const double reach = 1.4 * (InscribedRadius(junctionCells[a]) + largestRadius);
+        const int limit = static_cast<int>(std::min(std::floor(reach * reach) + 2.0, 2147483647.0));
+        later.clear();
+        junctionGrid.Collect(junctionCells[a], limit, [&](int b, int) {
+            if (b > a) later.push_back(b);
+        });
+        std::sort(later.begin(), later.end());
+        for (int b : later) linkPair(junctions[a], junctions[b]);
+    }
 }
 
 }  // namespace glimra::centerline

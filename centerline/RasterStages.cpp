@@ -247,6 +247,7 @@ public:
     int At(int row, int col) const { return Slack + (row + 1) * stride_ + col + 1; }
     uint8_t& operator[](int i) { return cells_[static_cast<size_t>(i)]; }
     uint8_t operator[](int i) const { return cells_[static_cast<size_t>(i)]; }
+    bool EightEmpty(int i) const { return Load(i) == 0; }
     // Cells equal to 1 in a row from i + 1 rightwards, or from i - 1 leftwards.
     int RunRight(int i) const {
         int n = 0;
@@ -309,13 +310,17 @@ void CenterLineTracer::NarrowSkeleton() {
     }
     const int rows = CellBox.maxrow - CellBox.minrow + 1, cols = CellBox.maxcol - CellBox.mincol + 1;
     PaddedGrid v(rows, cols), t(cols, rows);
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < rows; ++r) {
+        const uint8_t* kinds = SkelKinds.data() + Index(CellBox.minrow + r, CellBox.mincol);
+        std::memcpy(&v[v.At(r, 0)], kinds, static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c) {
-            const uint8_t kind = SkelKinds[Index(CellBox.minrow + r, CellBox.mincol + c)];
-            if (kind == 0) continue;
-            v[v.At(r, c)] = kind;
-            t[t.At(c, r)] = kind;
+            if (c + 8 <= cols && v.EightEmpty(v.At(r, c))) {
+                c += 7;
+                continue;
+            }
+            if (kinds[c] != 0) t[t.At(c, r)] = kinds[c];
         }
+    }
     const int stride = v.Stride();
     auto diagonalRun = [&](int i, int step) {
         int n = 0;
@@ -335,11 +340,17 @@ void CenterLineTracer::NarrowSkeleton() {
             }
         }
     };
+    // The transposed copy holds the same cells, a column as contiguous
+    // bytes: empty cells are passed over there, eight at a time.
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r) {
-            const int i = v.At(r, c);
-            if (v[i] == 0) continue;
             const int ti = t.At(c, r);
+            if (r + 8 <= rows && t.EightEmpty(ti)) {
+                r += 7;
+                continue;
+            }
+            if (t[ti] == 0) continue;
+            const int i = v.At(r, c);
             const CellRuns runs{t.RunLeft(ti),
                                 t.RunRight(ti),
                                 v.RunLeft(i),
@@ -351,7 +362,7 @@ void CenterLineTracer::NarrowSkeleton() {
             ClearRuns(runs, [&](int dr, int dc, int count) { clearRun(r, c, dr, dc, count); });
         }
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) SkelKinds[Index(CellBox.minrow + r, CellBox.mincol + c)] = v[v.At(r, c)];
+        std::memcpy(SkelKinds.data() + Index(CellBox.minrow + r, CellBox.mincol), &v[v.At(r, 0)], static_cast<size_t>(cols));
 }
 
 void CenterLineTracer::NarrowSkeletonPlain() {
@@ -394,25 +405,42 @@ void CenterLineTracer::ClearDenseRings() {
     const int rowFrom = std::max(CellBox.minrow - 2, 0), rowTo = std::min(CellBox.maxrow + 2, GridHeight - 1);
     const int colFrom = std::max(CellBox.mincol - 2, 0), colTo = std::min(CellBox.maxcol + 2, GridWidth - 1);
     for (int row = rowFrom; row <= rowTo; ++row) {
-        const uint8_t* kinds = SkelKinds.data() + Index(row, 0);
-        for (int col = colFrom; col <= colTo; ++col) {
-            present[workIndex(row, col)] = kinds[col] != 0;
-            value[workIndex(row, col)] = static_cast<uint8_t>(kinds[col] & 3);
+        const uint8_t* kinds = SkelKinds.data() + Index(row, colFrom);
+        uint8_t* presentRow = present.data() + workIndex(row, colFrom);
+        uint8_t* valueRow = value.data() + workIndex(row, colFrom);
+        for (int k = 0; k <= colTo - colFrom; ++k) {
+            presentRow[k] = kinds[k] != 0;
+            valueRow[k] = static_cast<uint8_t>(kinds[k] & 3);
         }
     }
     std::vector<int> ring;  // the 5 x 5 square without its centre and corners
     for (int dr = -2; dr <= 2; ++dr)
         for (int dc = -2; dc <= 2; ++dc)
             if (!(dr == 0 && dc == 0) && !(std::abs(dr) == 2 && std::abs(dc) == 2)) ring.push_back(dr * stride + dc);
-    std::vector<int> skeleton;  // in visiting order: columns outer, rows inner
-    for (int col = CellBox.mincol; col <= CellBox.maxcol; ++col)
-        for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row)
-            if (present[workIndex(row, col)]) skeleton.push_back(workIndex(row, col));
-    std::vector<int> ringSum(value.size(), 0);
+    // The box cells in visiting order, columns outer and rows inner: read
+    // row by row into one bucket per column, each filled in row order.
+    const int boxCols = CellBox.maxcol - CellBox.mincol + 1;
+    std::vector<int> columnStart(static_cast<size_t>(boxCols) + 1, 0);
+    auto forEachBoxCell = [&](auto&& visit) {
+        for (int row = CellBox.minrow; row <= CellBox.maxrow; ++row) {
+            const uint8_t* presentRow = present.data() + workIndex(row, CellBox.mincol);
+            for (int k = 0; k < boxCols; ++k)
+                if (presentRow[k]) visit(row, k);
+        }
+    };
+    forEachBoxCell([&](int, int k) { ++columnStart[static_cast<size_t>(k) + 1]; });
+    for (int k = 0; k < boxCols; ++k) columnStart[k + 1] += columnStart[k];
+    std::vector<int> skeleton(static_cast<size_t>(columnStart[boxCols]));
+    {
+        std::vector<int> fill(columnStart.begin(), columnStart.end() - 1);
+        forEachBoxCell([&](int row, int k) { skeleton[fill[k]++] = workIndex(row, CellBox.mincol + k); });
+    }
+    // A ring sums at most twenty values of at most 3.
+    std::vector<int16_t> ringSum(value.size(), 0);
     int densest = 0;
     for (int i : skeleton) {
         for (int o : ring) ringSum[i] += value[i + o];
-        densest = std::max(densest, ringSum[i]);
+        densest = std::max<int>(densest, ringSum[i]);
     }
     auto clear = [&](int i) {
         if (!present[i]) return;
@@ -432,9 +460,9 @@ void CenterLineTracer::ClearDenseRings() {
         skeleton.resize(kept);
     }
     for (int row = rowFrom; row <= rowTo; ++row) {
-        uint8_t* kinds = SkelKinds.data() + Index(row, 0);
-        for (int col = colFrom; col <= colTo; ++col)
-            if (!present[workIndex(row, col)]) kinds[col] = 0;
+        uint8_t* kinds = SkelKinds.data() + Index(row, colFrom);
+        const uint8_t* presentRow = present.data() + workIndex(row, colFrom);
+        for (int k = 0; k <= colTo - colFrom; ++k) kinds[k] = presentRow[k] ? kinds[k] : 0;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -190,20 +191,50 @@ void BM_BuildPixelGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildPixelGraph)->Arg(40)->Arg(20)->Arg(14)->Arg(10)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
 
+// What a stage works on, as it receives it: set raster cells for the
+// thinning, skeleton cells for the narrowing and ring clearing, the points
+// the graph stages make, and from there on the graph (points, edges, lines
+// and line members).
+int StageInputSize(int stage, const CenterLineTracer& t) {
+    auto nonZero = [](const std::vector<uint8_t>& v) {
+        return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint8_t x) { return x != 0; }));
+    };
+    if (stage == 2) return nonZero(t.GridRaster);
+    if (stage == 3 || stage == 4) return nonZero(t.SkelKinds);
+    return static_cast<int>(t.SkelPoints.size() + t.SkelEdges.size() + t.SkelLines.size() + t.LineMembers.size());
+}
+
+// Least-squares slope of y over x; none when x hardly varies.
+double LogSlope(const std::vector<double>& x, const std::vector<double>& y) {
+    const double n = static_cast<double>(y.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t k = 0; k < y.size(); ++k) {
+        sx += x[k];
+        sy += y[k];
+        sxx += x[k] * x[k];
+        sxy += x[k] * y[k];
+    }
+    const double spread = n * sxx - sx * sx;
+    return spread > 1e-2 * n * n ? (n * sxy - sx * sy) / spread : NAN;
+}
+
 // The stage times of the hatches from 3 x 3 to 12 x 12 holes against their
 // skeleton points, with the exponent of each stage's growth fitted over the
-// family (time ~ points ^ exponent), and the whole trace of the densest
-// against scikit-image's skeletonize of the same raster.
+// family (time ~ points ^ exponent), beside the exponent against the size of
+// what each stage works on; and the whole trace of the densest against
+// scikit-image's skeletonize of the same raster.
 void PrintHatchScaling() {
     constexpr int Stages = 18;
     std::vector<double> logPoints;
-    std::vector<std::vector<double>> logMs(Stages);
+    std::vector<std::vector<double>> logMs(Stages), logInput(Stages);
+    std::vector<std::vector<int>> inputs;
     std::printf("\nHatch family, best of 5 runs per stage (ms):\n  holes points");
     for (int stage = 2; stage < Stages; ++stage) std::printf(" %6d", stage);
     std::printf("\n");
     for (int holes = 3; holes <= 12; ++holes) {
         const TOneCurveNew curve = DenseHatch(holes);
         std::vector<double> best(Stages, 1e300);
+        std::vector<int> input(Stages, 0);
         int points = 0;
         for (int run = 0; run < 5; ++run)
             for (auto& group : glimra::centerline::CenterLineGroups(curve)) {
@@ -211,11 +242,14 @@ void PrintHatchScaling() {
                 t.InitCenterLine();
                 t.TraceInput = std::move(group);
                 for (int stage = 0; stage < Stages; ++stage) {
+                    // The graph stages are measured by the points they make.
+                    if (run == 0 && stage != 5 && stage != 9) input[stage] += StageInputSize(stage, t);
                     const auto start = std::chrono::steady_clock::now();
                     const int go = t.RunCenterLineStage(stage);
                     const double ms =
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                     best[stage] = std::min(best[stage], ms);
+                    if (run == 0 && (stage == 5 || stage == 9)) input[stage] += StageInputSize(stage, t);
                     if (stage == 9) points = static_cast<int>(t.SkelPoints.size());
                     if (go != 1) break;
                 }
@@ -224,23 +258,34 @@ void PrintHatchScaling() {
         for (int stage = 2; stage < Stages; ++stage) std::printf(" %6.2f", best[stage]);
         std::printf("\n");
         logPoints.push_back(std::log(static_cast<double>(std::max(points, 1))));
-        for (int stage = 0; stage < Stages; ++stage) logMs[stage].push_back(std::log(std::max(best[stage], 1e-4)));
-    }
-    // Least-squares slope of log time over log points.
-    auto slope = [&](const std::vector<double>& y) {
-        const double n = static_cast<double>(y.size());
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (size_t k = 0; k < y.size(); ++k) {
-            sx += logPoints[k];
-            sy += y[k];
-            sxx += logPoints[k] * logPoints[k];
-            sxy += logPoints[k] * y[k];
+        for (int stage = 0; stage < Stages; ++stage) {
+            logMs[stage].push_back(std::log(std::max(best[stage], 1e-4)));
+            logInput[stage].push_back(std::log(static_cast<double>(std::max(input[stage], 1))));
         }
-        return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        inputs.push_back(input);
+    }
+    auto printExponents = [&](const char* title, auto&& xOf) {
+        std::printf("  %-13s", title);
+        for (int stage = 2; stage < Stages; ++stage) {
+            const double e = LogSlope(xOf(stage), logMs[stage]);
+            if (std::isnan(e))
+                std::printf("      -");
+            else
+                std::printf(" %6.2f", e);
+        }
+        std::printf("\n");
     };
-    std::printf("  exponent     ");
-    for (int stage = 2; stage < Stages; ++stage) std::printf(" %6.2f", slope(logMs[stage]));
+    printExponents("exponent", [&](int) { return logPoints; });
+    printExponents("vs own input", [&](int stage) { return logInput[stage]; });
+    std::printf("Own input of each stage (2: set raster cells; 3, 4: skeleton cells; 5, 9: points made;\n"
+                "others: points + edges + lines + line members received):\n  holes       ");
+    for (int stage = 2; stage < Stages; ++stage) std::printf(" %6d", stage);
     std::printf("\n");
+    for (size_t k = 0; k < inputs.size(); ++k) {
+        std::printf("  %5d       ", static_cast<int>(k) + 3);
+        for (int stage = 2; stage < Stages; ++stage) std::printf(" %6d", inputs[k][stage]);
+        std::printf("\n");
+    }
 
     const TOneCurveNew& dense = Shapes().at("dense_hatch");
     double trace = 1e300;

@@ -9,6 +9,7 @@
 
 #include "TracerFixture.h"
 #include "centerline/BestPairTable.h"
+#include "centerline/SetRuns.h"
 
 namespace glimra::centerline::test {
 namespace {
@@ -25,6 +26,7 @@ TEST(ExactShortcuts, SegmentSamplesAndWalksMatchTheFloatingFormula) {
     CenterLineTracer t = TracerOnGrid(64);
     FillRaster(t, 0, 0, 63, 63);
     for (int k = 0; k < 60; ++k) t.GridRaster[random() % t.GridRaster.size()] = 0;
+    const SetRuns runs(t);
     for (int span : {3, 70, 700}) {
         std::uniform_int_distribution<int> c(-span, span);
         for (int k = 0; k < 4000; ++k) {
@@ -40,7 +42,54 @@ TEST(ExactShortcuts, SegmentSamplesAndWalksMatchTheFloatingFormula) {
                 inside = t.RasterAt(s.row, s.col) != 0;
             }
             ASSERT_EQ(t.IsSegmentInside(a, b), inside) << a.row << "," << a.col << " " << b.row << "," << b.col;
+            ASSERT_EQ(runs.IsSegmentInside(a, b), inside) << a.row << "," << a.col << " " << b.row << "," << b.col;
         }
+    }
+}
+
+// Rasters for the radius checks: speckled, blocks on an empty grid, and a
+// full grid with lone holes on the rays the radius rings pass between.
+std::vector<CenterLineTracer> RadiusRasters() {
+    std::mt19937 random(29);
+    std::vector<CenterLineTracer> rasters;
+    for (int density : {2, 10, 35}) {
+        CenterLineTracer t = TracerOnGrid(40);
+        FillRaster(t, 0, 0, 39, 39);
+        // Cells of 2 are inside for a walk but not for a circle.
+        for (uint8_t& cell : t.GridRaster)
+            if (static_cast<int>(random() % 100) < density) cell = random() % 4 == 0 ? 2 : 0;
+        rasters.push_back(std::move(t));
+    }
+    CenterLineTracer blocks = TracerOnGrid(48);
+    for (int k = 0; k < 12; ++k) {
+        const int r = random() % 40, c = random() % 40, h = 1 + random() % 20, w = 1 + random() % 20;
+        FillRaster(blocks, r, c, std::min(r + h, 47), std::min(c + w, 47));
+    }
+    rasters.push_back(std::move(blocks));
+    CenterLineTracer rays = TracerOnGrid(41);
+    FillRaster(rays, 0, 0, 40, 40);
+    for (const auto& [dr, dc] : {std::pair{1, 1}, {2, 2}, {3, 4}, {4, 6}, {6, 9}, {7, 11}, {9, 14}, {4, 3}, {11, 7}})
+        for (int sr : {-1, 1})
+            for (int sc : {-1, 1}) rays.GridRaster[static_cast<size_t>(20 + sr * dr) * 41 + (20 + sc * dc)] = 0;
+    rasters.push_back(std::move(rays));
+    return rasters;
+}
+
+TEST(ExactShortcuts, RingTablesGiveThePlainRadiusWithinTheBound) {
+    for (const CenterLineTracer& t : RadiusRasters()) {
+        const int bound = t.RadiusStepBound();
+        int largest = 0;
+        for (int r = -2; r < t.GridHeight + 2; ++r)
+            for (int c = -2; c < t.GridWidth + 2; ++c) {
+                const double radius = t.InscribedRadius({r, c});
+                ASSERT_EQ(radius, t.PlainInscribedRadius({r, c})) << r << "," << c;
+                // Cached, it reads the same.
+                ASSERT_EQ(t.InscribedRadius({r, c}), radius);
+                int step = 0;
+                while (CenterLineTracer::TriedRadii()[step] != radius) ++step;
+                largest = std::max(largest, step);
+            }
+        EXPECT_LE(largest, bound);
     }
 }
 

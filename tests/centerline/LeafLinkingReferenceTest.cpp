@@ -9,8 +9,9 @@
 namespace glimra::centerline::test {
 namespace {
 
-// The leaf ends' links only; the junction pairs that follow are left alone.
-void PlainLinkLeafEnds(CenterLineTracer& t) {
+// The leaf ends' links, then the links of near junction pairs, every pair in
+// order; gives the number of those.
+int PlainLinkLeafEnds(CenterLineTracer& t) {
     const int count = static_cast<int>(t.SkelPoints.size());
     const auto& pts = t.SkelPoints;
     auto edgesAt = [&](int p) {
@@ -47,6 +48,15 @@ void PlainLinkLeafEnds(CenterLineTracer& t) {
         }
         if (chosen >= 0) t.SkelEdges.push_back({i, chosen});
     }
+    const size_t leafLinked = t.SkelEdges.size();
+    for (int i = 0; i < count; ++i)
+        for (int m = i + 1; m < count; ++m) {
+            if (t.PointKind(i) != KindLinkedJunction || t.PointKind(m) != KindLinkedJunction) continue;
+            const double ri = t.InscribedRadius(pts[i]), rm = t.InscribedRadius(pts[m]);
+            if (CenterLineTracer::CellDist(pts[i], pts[m]) < 1.4 * (ri + rm) && !t.HasShorterPath(i, m, 1.5 * (ri + rm)))
+                t.SkelEdges.push_back({i, m});
+        }
+    return static_cast<int>(t.SkelEdges.size() - leafLinked);
 }
 
 TEST(LinkLeafEnds, LinksTheLeafEndsAsThePlainScanOverAllPoints) {
@@ -69,15 +79,25 @@ TEST(LinkLeafEnds, LinksTheLeafEndsAsThePlainScanOverAllPoints) {
             hatch.push_back(PolygonPath({{x, y}, {x + 5.5, y}, {x + 5.5, y + 5.5}, {x, y + 5.5}}));
         }
     groups.push_back(hatch);
-    int leafEdges = 0;
+    // Small holes close together in a wide square: junctions near enough
+    // to each other to be linked in pairs.
+    for (double gap : {4.0, 5.0}) {
+        std::vector<TracePath> holes{PolygonPath({{-40, -40}, {-40, 40}, {40, 40}, {40, -40}})};
+        for (int k = 0; k < 3; ++k) {
+            const double x = -10 + k * gap, y = -3;
+            holes.push_back(PolygonPath({{x, y}, {x + 3, y}, {x + 3, y + 3}, {x, y + 3}}));
+        }
+        groups.push_back(holes);
+    }
+    int leafEdges = 0, junctionEdges = 0;
     for (size_t g = 0; g < groups.size(); ++g) {
         for (int stage : {5, 9}) {
             CenterLineTracer fast = TracedThrough(groups[g], stage);
             CenterLineTracer plain = fast;
             const size_t before = fast.SkelEdges.size();
             fast.LinkLeafEnds();
-            PlainLinkLeafEnds(plain);
-            ASSERT_GE(fast.SkelEdges.size(), plain.SkelEdges.size()) << g;
+            junctionEdges += PlainLinkLeafEnds(plain);
+            ASSERT_EQ(fast.SkelEdges.size(), plain.SkelEdges.size()) << g;
             for (size_t k = before; k < plain.SkelEdges.size(); ++k) {
                 EXPECT_EQ(fast.SkelEdges[k].first, plain.SkelEdges[k].first) << g << " edge " << k;
                 EXPECT_EQ(fast.SkelEdges[k].last, plain.SkelEdges[k].last) << g << " edge " << k;
@@ -86,6 +106,7 @@ TEST(LinkLeafEnds, LinksTheLeafEndsAsThePlainScanOverAllPoints) {
         }
     }
     EXPECT_GT(leafEdges, 5);
+    EXPECT_GT(junctionEdges, 0);
 }
 
 }  // namespace
