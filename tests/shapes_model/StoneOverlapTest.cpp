@@ -130,13 +130,21 @@ TEST(StoneOverlapTest, MatchesThePairwiseScanAtThresholdsAndInCrowds) {
 
 // Stones so crowded that most neighbours tested overlap: more pairs than
 // the memory the sort leaves behind holds, as a fill with a tight spacing
-// gives them.
+// gives them; and more than the pairs are worth finding, where the way in
+// placement order takes over with nothing settled yet.
 TEST(StoneOverlapTest, MatchesThePairwiseScanWhenMostNeighboursOverlap) {
-    std::mt19937 random(99);
-    std::uniform_real_distribution<double> position(0.0, 52.0);
-    std::vector<StoneDisc> discs(12000);
-    for (StoneDisc& disc : discs) disc = {position(random), position(random), 1.0};
-    ExpectPairwiseResultByEveryMethod(discs, 0.0, "crowded");
+    struct Crowd {
+        const char* what;
+        std::size_t count;
+        double side;
+    } const crowds[] = {{"pairs beyond the spare memory", 12000, 52.0}, {"pairs beyond the bound", 40000, 78.4}};
+    for (const Crowd& crowd : crowds) {
+        std::mt19937 random(99);
+        std::uniform_real_distribution<double> position(0.0, crowd.side);
+        std::vector<StoneDisc> discs(crowd.count);
+        for (StoneDisc& disc : discs) disc = {position(random), position(random), 1.0};
+        ExpectPairwiseResultByEveryMethod(discs, 0.0, crowd.what);
+    }
 }
 
 }  // namespace
