@@ -198,8 +198,11 @@ std::vector<bool> overlap::KeepNonOverlappingStonesBy(Method method, const std::
     }
     const double reach = largestSize + Gap;  // no pair is compared at a larger distance
     if (!(reach > 0.0) || !(minX <= maxX)) return keep;  // nothing can be nearer than a non-positive distance
-    // Slightly larger cells keep rounding from pushing a pair two cells apart.
-    Grid grid{minX, minY, reach * (1.0 + 1e-9) + 1e-12};
+    // Slightly larger cells keep rounding from pushing a pair two cells
+    // apart: that of the distance, and that of the offsets from the origin,
+    // which far out may be as large as a small stone.
+    const double extent = std::max({-minX, maxX, -minY, maxY});
+    Grid grid{minX, minY, (reach + extent * 0x1p-49) * (1.0 + 1e-9) + 1e-12};
     grid.LastColumn = CellIndex(maxX - minX, grid.CellSize);
     grid.LastRow = CellIndex(maxY - minY, grid.CellSize);
     // The rounded reach grows with the sizes, so the smallest and the

@@ -130,13 +130,62 @@ TEST(StoneOverlapTest, MatchesThePairwiseScanAtThresholdsAndInCrowds) {
 
 // Stones so crowded that most neighbours tested overlap: more pairs than
 // the memory the sort leaves behind holds, as a fill with a tight spacing
-// gives them.
+// gives them; and more than the pairs are worth finding, where the way in
+// placement order takes over with nothing settled yet.
 TEST(StoneOverlapTest, MatchesThePairwiseScanWhenMostNeighboursOverlap) {
-    std::mt19937 random(99);
-    std::uniform_real_distribution<double> position(0.0, 52.0);
-    std::vector<StoneDisc> discs(12000);
-    for (StoneDisc& disc : discs) disc = {position(random), position(random), 1.0};
-    ExpectPairwiseResultByEveryMethod(discs, 0.0, "crowded");
+    struct Crowd {
+        const char* what;
+        std::size_t count;
+        double side;
+    } const crowds[] = {{"pairs beyond the spare memory", 12000, 52.0}, {"pairs beyond the bound", 40000, 78.4}};
+    for (const Crowd& crowd : crowds) {
+        std::mt19937 random(99);
+        std::uniform_real_distribution<double> position(0.0, crowd.side);
+        std::vector<StoneDisc> discs(crowd.count);
+        for (StoneDisc& disc : discs) disc = {position(random), position(random), 1.0};
+        ExpectPairwiseResultByEveryMethod(discs, 0.0, crowd.what);
+    }
 }
 
 }  // namespace
+
+// Layouts at the edges of what doubles hold, each run through every method
+// against the plain scan: the cells must never split an overlapping pair
+// however the offsets and quotients round, and each pair must be decided
+// exactly as the plain scan decides it.
+TEST(StoneOverlapTest, MatchesThePairwiseScanAtTheLimitsOfDoubles) {
+    struct Layout {
+        const char* what;
+        double base;     // where the crowd lies
+        double far;      // a lone stone there sets the origin of the cells
+        double unit;     // spacing of the centres, in steps of the crowd's last place
+        double minSize, maxSize;  // in units
+        double gap;      // in units
+    } const layouts[] = {
+        // Offsets from the far stone round by about a centre's spacing.
+        {"tiny stones far from the origin", 1e15, -1e15, 0.125, 0.9, 1.6, 0.0},
+        {"tiny stones far out, negative gap", 3e11, -5e11, 0x1p-14, 1.0, 2.5, -0.3},
+        // The sizes' sum overflows to an endless reach; offsets overflow too.
+        {"sizes near the largest double", 0.0, -1.7e308, 0.4e308, 1.5, 2.5, 0.0},
+        {"centres near the largest double", 1.7e308, -1.7e308, 1e306, 0.5, 3.0, 0.0},
+        // Reaches below the range where squares are safe, and subnormal ones.
+        {"subnormal coordinates", 1e-310, -1e-310, 1e-312, 0.5, 3.0, 0.0},
+        {"tiny coordinates", 1e-200, 0.0, 1e-203, 0.5, 3.0, -0.2},
+    };
+    std::mt19937 random(31337);
+    std::uniform_int_distribution<int> step(-40, 40);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const Layout& layout : layouts) {
+        for (int round = 0; round < 10; ++round) {
+            std::vector<StoneDisc> discs;
+            for (int i = 0; i < 400; ++i) {
+                const double size = layout.unit * (layout.minSize + (layout.maxSize - layout.minSize) * unit(random));
+                if (i == 200) discs.push_back({layout.far, layout.far, layout.unit});
+                discs.push_back({layout.base + layout.unit * step(random), layout.base + layout.unit * step(random) / 8,
+                                 size});
+            }
+            ExpectPairwiseResultByEveryMethod(discs, layout.gap * layout.unit,
+                                              std::string(layout.what) + ", round " + std::to_string(round));
+        }
+    }
+}
