@@ -45,9 +45,10 @@ bool TurnsAway(const Cell& o, const Cell& v, const Cell& m) {
 // The first of count candidates with the largest score(k, true), where
 // score(k, false) is a bound that score(k, true) never passes. The exact
 // scores are taken from the largest bound down, and only for candidates
-// that no exact score taken so far beats or, coming first, equals.
+// that no exact score taken so far beats or, coming first, equals. With a
+// floor, only those whose bound passes it are scored: -1 when none is.
 template <typename Score>
-int FirstLargestScore(int count, Score&& score) {
+int FirstLargestScore(int count, Score&& score, std::optional<double> floor = std::nullopt) {
     constexpr int Most = CandidateList::Capacity;
     std::array<double, Most> bound{}, exact{};
     std::array<bool, Most> known{};
@@ -62,7 +63,7 @@ int FirstLargestScore(int count, Score&& score) {
         bool beaten = false;
         for (int j = 0; j < count && !beaten; ++j)
             beaten = known[j] && (exact[j] > bound[k] || (exact[j] >= bound[k] && j < k));
-        if (beaten) continue;
+        if (beaten || (floor && bound[k] <= *floor)) continue;
         exact[k] = score(k, true);
         known[k] = true;
     }
@@ -167,11 +168,13 @@ int CenterLineTracer::BuildPixelGraph() {
         return best;
     };
 
-    auto score = [&](int u, int l, int distSqr) {
+    // Without exact, a bound in the same operations: the smallest radius
+    // along a link is at most the smaller of its ends'.
+    auto score = [&](int u, int l, int distSqr, bool exact) {
         const int ku = PointKind(u), kl = PointKind(l);
-        double s = (ku == KindTip || kl == KindLinkedTip)
-                       ? 1.0
-                       : MinRadiusAlong(SkelPoints[u], SkelPoints[l]) / std::sqrt(static_cast<double>(distSqr));
+        const double radius = exact ? MinRadiusAlong(SkelPoints[u], SkelPoints[l])
+                                    : std::min(InscribedRadius(SkelPoints[u]), InscribedRadius(SkelPoints[l]));
+        double s = (ku == KindTip || kl == KindLinkedTip) ? 1.0 : radius / std::sqrt(static_cast<double>(distSqr));
         if (ku == KindJunction && kl == KindLinkedJunction)
             s *= JunctionPairFactor;
         else if (ku == KindJunction || kl == KindLinkedJunction)
@@ -221,25 +224,27 @@ int CenterLineTracer::BuildPixelGraph() {
             const int d = CellDistSqr(SkelPoints[p], SkelPoints[l]);
             if (listB.CouldTake(d) && IsSegmentInside(SkelPoints[p], SkelPoints[l])) listB.Offer(l, d);
         }
+        // The first largest score of each list; an entry of A takes over
+        // only above B's best, so A's bounds at or below it are not walked.
+        const auto entriesB = listB.entries();
+        const auto entriesA = listA.entries();
+        auto scoreB = [&](int k, bool exact) {
+            const auto& e = entriesB[static_cast<size_t>(k)];
+            return score(p, e.point, e.distSqr, exact);
+        };
+        auto scoreA = [&](int k, bool exact) {
+            const auto& e = entriesA[static_cast<size_t>(k)];
+            return score(e.point, q, e.distSqr, exact);
+        };
+        const int firstB = FirstLargestScore(static_cast<int>(entriesB.size()), scoreB);
         int chosenU = p;
-        int chosenL = listB.entries()[0].point;
-        double best = score(p, chosenL, listB.entries()[0].distSqr);
-        for (size_t k = 1; k < listB.entries().size(); ++k) {
-            const auto& e = listB.entries()[k];
-            const double s = score(p, e.point, e.distSqr);
-            if (s > best) {
-                best = s;
-                chosenL = e.point;
-            }
-        }
+        int chosenL = entriesB[static_cast<size_t>(firstB)].point;
+        double best = scoreB(firstB, true);
         if (MinRadiusAlong(SkelPoints[chosenL], SkelPoints[p]) == InscribedRadius(SkelPoints[p])) best *= 2;
-        for (const auto& e : listA.entries()) {
-            const double s = score(e.point, q, e.distSqr);
-            if (s > best) {
-                best = s;
-                chosenU = e.point;
-                chosenL = q;
-            }
+        const int firstA = FirstLargestScore(static_cast<int>(entriesA.size()), scoreA, best);
+        if (firstA != -1 && scoreA(firstA, true) > best) {
+            chosenU = entriesA[static_cast<size_t>(firstA)].point;
+            chosenL = q;
         }
         SkelEdges.push_back({chosenU, chosenL});
         markLinked(chosenU);
