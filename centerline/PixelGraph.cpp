@@ -84,6 +84,84 @@ int ISqrt(int v) {
     return w;
 }
 
+// The leaf linking's candidate scans. Every point is offered in index order
+// until the list is full; from then on only points nearer than its farthest
+// entry can change it, so the rest of the scan visits just those, still in
+// index order. Offer(m, distSqr) makes the list's own checks.
+
+// Over points in row-major order: in each row only the columns where a point
+// turns away from the leaf's edge, and once the list is full only the rows
+// and columns within its farthest entry.
+template <typename Offer>
+void OfferByRows(const std::vector<Cell>& points, const PointRows& rows, int i, int o,
+                 const CandidateList& candidates, Offer&& offer) {
+    const int count = static_cast<int>(points.size());
+    const Cell& at = points[i];
+    // A point turns away only where its dot product with the edge is
+    // negative: in each row, the columns on one side of a bound.
+    const int ur = points[o].row - at.row, uc = points[o].col - at.col;
+    auto turningColumns = [&](int r, int& c0, int& c1) {
+        const int t = -ur * (r - at.row);  // uc * (col - at.col) < t
+        c0 = 0;
+        c1 = INT_MAX;
+        if (uc > 0)
+            c1 = at.col + FloorDiv(t - 1, uc);
+        else if (uc < 0)
+            c0 = at.col + FloorDiv(-t, -uc) + 1;
+        else if (t <= 0)
+            c1 = -1;
+    };
+    int m = count;
+    for (int r = 0; r < rows.Rows() && m == count; ++r) {
+        int c0, c1;
+        turningColumns(r, c0, c1);
+        const auto [from, to] = rows.Run(r, c0, c1);
+        for (int p = from; p < to; ++p) {
+            if (p != i && p != o) offer(p, CenterLineTracer::CellDistSqr(at, points[p]));
+            if (candidates.Full()) {
+                m = p + 1;
+                break;
+            }
+        }
+    }
+    if (m >= count || !candidates.Full()) return;
+    // Rows from the one of m on, each within the farthest entry as it is then.
+    const int farthest = candidates.FarthestDistSqr();
+    if (farthest <= 0) return;
+    for (int r = std::max(rows.RowOf(m), at.row - ISqrt(farthest - 1)); r < rows.Rows(); ++r) {
+        const int dr = r - at.row;
+        const int room = candidates.FarthestDistSqr() - 1 - dr * dr;  // dc * dc <= room
+        if (room < 0) {
+            if (dr > 0) break;
+            continue;
+        }
+        const int reach = ISqrt(room);
+        int c0, c1;
+        turningColumns(r, c0, c1);
+        const auto [from, to] = rows.Run(r, std::max(c0, at.col - reach), std::min(c1, at.col + reach));
+        for (int q = std::max(from, m); q < to; ++q)
+            if (q != i && q != o) offer(q, CenterLineTracer::CellDistSqr(at, points[q]));
+    }
+}
+
+// Over points in any order: every point in turn until the list is full, then
+// the nearer ones from a grid, sorted back into index order.
+template <typename Offer>
+void OfferInIndexOrder(const std::vector<Cell>& points, const PointGrid& grid, int i, int o,
+                       const CandidateList& candidates, Offer&& offer, std::vector<std::pair<int, int>>& near) {
+    const int count = static_cast<int>(points.size());
+    int m = 0;
+    for (; m < count && !candidates.Full(); ++m)
+        if (m != i && m != o) offer(m, CenterLineTracer::CellDistSqr(points[i], points[m]));
+    if (m >= count || !candidates.Full()) return;
+    near.clear();
+    grid.Collect(points[i], candidates.FarthestDistSqr(), [&](int q, int d) {
+        if (q >= m && q != i && q != o) near.push_back({q, d});
+    });
+    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [q, d] : near) offer(q, d);
+}
+
 }  // namespace
 
 int CenterLineTracer::BuildPixelGraph() {
@@ -284,70 +362,10 @@ void CenterLineTracer::LinkLeafEnds() {
             if (!runs.IsSegmentInside(SkelPoints[i], SkelPoints[m])) return;
             candidates.Offer(m, d);
         };
-        // Every point is offered in index order until the list is full; from
-        // then on only points nearer than its farthest entry can change it,
-        // so the rest of the scan visits just those, still in index order.
-        const Cell& at = SkelPoints[i];
-        int m = 0;
-        if (rows) {
-            // A point turns away only where its dot product with the edge is
-            // negative: in each row, the columns on one side of a bound.
-            const int ur = SkelPoints[o].row - at.row, uc = SkelPoints[o].col - at.col;
-            auto turningColumns = [&](int r, int& c0, int& c1) {
-                const int t = -ur * (r - at.row);  // uc * (col - at.col) < t
-                c0 = 0;
-                c1 = INT_MAX;
-                if (uc > 0)
-                    c1 = at.col + FloorDiv(t - 1, uc);
-                else if (uc < 0)
-                    c0 = at.col + FloorDiv(-t, -uc) + 1;
-                else if (t <= 0)
-                    c1 = -1;
-            };
-            m = count;
-            for (int r = 0; r < rows->Rows() && m == count; ++r) {
-                int c0, c1;
-                turningColumns(r, c0, c1);
-                const auto [from, to] = rows->Run(r, c0, c1);
-                for (int p = from; p < to; ++p) {
-                    if (p != i && p != o) consider(p, CellDistSqr(at, SkelPoints[p]));
-                    if (candidates.Full()) {
-                        m = p + 1;
-                        break;
-                    }
-                }
-            }
-            if (m < count && candidates.Full()) {
-                // Rows from the one of m on, each within the farthest entry as it is then.
-                const int farthest = candidates.FarthestDistSqr();
-                if (farthest > 0)
-                    for (int r = std::max(rows->RowOf(m), at.row - ISqrt(farthest - 1)); r < rows->Rows(); ++r) {
-                        const int dr = r - at.row;
-                        const int room = candidates.FarthestDistSqr() - 1 - dr * dr;  // dc * dc <= room
-                        if (room < 0) {
-                            if (dr > 0) break;
-                            continue;
-                        }
-                        const int reach = ISqrt(room);
-                        int c0, c1;
-                        turningColumns(r, c0, c1);
-                        const auto [from, to] = rows->Run(r, std::max(c0, at.col - reach), std::min(c1, at.col + reach));
-                        for (int q = std::max(from, m); q < to; ++q)
-                            if (q != i && q != o) consider(q, CellDistSqr(at, SkelPoints[q]));
-                    }
-            }
-        } else {
-            for (; m < count && !candidates.Full(); ++m)
-                if (m != i && m != o) consider(m, CellDistSqr(SkelPoints[i], SkelPoints[m]));
-            if (m < count && candidates.Full()) {
-                near.clear();
-                grid->Collect(SkelPoints[i], candidates.FarthestDistSqr(), [&](int q, int d) {
-                    if (q >= m && q != i && q != o) near.push_back({q, d});
-                });
-                std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-                for (const auto& [q, d] : near) consider(q, d);
-            }
-        }
+        if (rows)
+            OfferByRows(SkelPoints, *rows, i, o, candidates, consider);
+        else
+            OfferInIndexOrder(SkelPoints, *grid, i, o, candidates, consider, near);
         const auto& entries = candidates.entries();
         if (entries.empty()) continue;
         // The smallest radius along a link is at most the smaller of its
