@@ -268,6 +268,85 @@ bool FitRun(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynom
            std::isfinite(poly.cp1.y) && std::isfinite(poly.cp2.x) && std::isfinite(poly.cp2.y);
 }
 
+bool WithinFitLimits(const Polynomial& p) {
+    return p.err_max < CenterLineTracer::PolyErrMaxLimit && p.err_all < CenterLineTracer::PolyErrAllLimit;
+}
+
+// The fits of two neighbouring pieces merged into one, as a pair of the
+// merge table holds them.
+struct PairFit {
+    bool ok = false;
+    Polynomial fit;
+    std::vector<int> run;
+    // Two straight pieces meeting at a junction only merge straight; the
+    // pieces do not change while their pair is listed, so this is fitted once.
+    bool straightOnly = false;
+    bool straightOk = false;
+    Polynomial straight;
+};
+
+struct PiecePair {
+    const Polynomial& a;
+    const Polynomial& b;
+    const std::vector<int>& pointsOfA;
+    const std::vector<int>& pointsOfB;
+    int shared;  // the point where they meet
+    bool meetAtJunction;
+};
+
+// Fits the run of both pieces' points through their shared point into
+// Entry, reusing its run's room.
+void FitPiecePair(const PiecePair& pair, const std::vector<Cell>& cells, FitScratch& scratch, PairFit& entry) {
+    entry.ok = entry.straightOnly = entry.straightOk = false;
+    entry.fit = entry.straight = Polynomial{};
+    entry.run.clear();
+    if (!WithinFitLimits(pair.a) || !WithinFitLimits(pair.b)) return;
+    const auto& A = pair.pointsOfA;
+    const auto& B = pair.pointsOfB;
+    if (A.empty() || B.empty()) return;
+    std::vector<int>& run = entry.run;
+    if (A.front() == pair.shared)
+        run.assign(A.rbegin(), A.rend());
+    else
+        run.assign(A.begin(), A.end());
+    if (B.front() == pair.shared)
+        run.insert(run.end(), B.begin() + 1, B.end());
+    else
+        run.insert(run.end(), B.rbegin() + 1, B.rend());
+    // A pair that may only merge straight and cannot takes no part
+    // whatever its curve, so that is fitted only when the line holds.
+    bool alongKnown = false;
+    if (pair.meetAtJunction && pair.a.PolyOrder == 1 && pair.b.PolyOrder == 1) {
+        entry.straightOnly = true;
+        entry.straight.PolyOrder = 1;
+        entry.straightOk = FitRun(run, cells, entry.straight, scratch) && WithinFitLimits(entry.straight);
+        if (!entry.straightOk) return;
+        alongKnown = true;
+    }
+    Polynomial trial;
+    trial.PolyOrder = 3;
+    // A fit that fails (singular, or all on one cell) is no candidate.
+    if (!FitRun(run, cells, trial, scratch, alongKnown)) return;
+    entry.ok = true;
+    entry.fit = trial;
+}
+
+// The member list laid out once the merging is done: the most recently
+// merged pieces first, then the others in their first order.
+std::vector<LineMember> MembersInMergeOrder(const std::vector<std::vector<int>>& pointsOf,
+                                            const std::vector<int64_t>& mergedAt, const std::vector<int>& firstOrder) {
+    std::vector<int> order(pointsOf.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::sort(order.begin(), order.end(), [&](int x, int y) {
+        if (mergedAt[x] != mergedAt[y]) return mergedAt[x] > mergedAt[y];
+        return firstOrder[x] < firstOrder[y];
+    });
+    std::vector<LineMember> members;
+    for (int k : order)
+        for (int point : pointsOf[k]) members.push_back({k, point});
+    return members;
+}
+
 }  // namespace
 
 bool CenterLineTracer::FitPolynomial(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynomial& poly) {
@@ -281,7 +360,6 @@ void CenterLineTracer::FitPolynomials() {
     auto kindOfPoint = [&](int point) {
         return point >= 0 && point < static_cast<int>(SkelKinds.size()) ? SkelKinds[point] : 0;
     };
-    auto withinLimits = [](const Polynomial& p) { return p.err_max < PolyErrMaxLimit && p.err_all < PolyErrAllLimit; };
 
     // The member entries of every piece stay together in the list: a merge
     // puts the merged piece's run in front of all others, which keep their
@@ -296,16 +374,6 @@ void CenterLineTracer::FitPolynomials() {
     std::vector<int> firstOrder(initial);
     for (int k = 0; k < initial; ++k) firstOrder[k] = k;
 
-    struct PairFit {
-        bool ok = false;
-        Polynomial fit;
-        std::vector<int> run;
-        // Two straight pieces meeting at a junction only merge straight; the
-        // pieces do not change while their pair is listed, so this is fitted once.
-        bool straightOnly = false;
-        bool straightOk = false;
-        Polynomial straight;
-    };
     // The fits live in a pool and the table holds their slots, so that the
     // table moves small entries and freed runs keep their room.
     std::vector<PairFit> fits;
@@ -321,41 +389,11 @@ void CenterLineTracer::FitPolynomials() {
     };
     FitScratch scratch;
     auto fitPair = [&](int a, int b, PairFit& entry) {
-        entry.ok = entry.straightOnly = entry.straightOk = false;
-        entry.fit = entry.straight = Polynomial{};
-        entry.run.clear();
         const Polynomial& pa = Polys[a];
         const Polynomial& pb = Polys[b];
-        if (!withinLimits(pa) || !withinLimits(pb)) return;
         const int shared = (pa.p1 == pb.p1 || pa.p1 == pb.p2) ? pa.p1 : pa.p2;
-        const auto& A = pointsOf[a];
-        const auto& B = pointsOf[b];
-        if (A.empty() || B.empty()) return;
-        std::vector<int>& run = entry.run;
-        if (A.front() == shared)
-            run.assign(A.rbegin(), A.rend());
-        else
-            run.assign(A.begin(), A.end());
-        if (B.front() == shared)
-            run.insert(run.end(), B.begin() + 1, B.end());
-        else
-            run.insert(run.end(), B.rbegin() + 1, B.rend());
-        // A pair that may only merge straight and cannot takes no part
-        // whatever its curve, so that is fitted only when the line holds.
-        bool alongKnown = false;
-        if (kindOfPoint(shared) == KindLinkedJunction && pa.PolyOrder == 1 && pb.PolyOrder == 1) {
-            entry.straightOnly = true;
-            entry.straight.PolyOrder = 1;
-            entry.straightOk = FitRun(run, SkelPoints, entry.straight, scratch) && withinLimits(entry.straight);
-            if (!entry.straightOk) return;
-            alongKnown = true;
-        }
-        Polynomial trial;
-        trial.PolyOrder = 3;
-        // A fit that fails (singular, or all on one cell) is no candidate.
-        if (!FitRun(run, SkelPoints, trial, scratch, alongKnown)) return;
-        entry.ok = true;
-        entry.fit = trial;
+        FitPiecePair({pa, pb, pointsOf[a], pointsOf[b], shared, kindOfPoint(shared) == KindLinkedJunction}, SkelPoints,
+                     scratch, entry);
     };
 
     // Which pieces end at a point; the order within a point does not matter.
@@ -413,7 +451,7 @@ void CenterLineTracer::FitPolynomials() {
         const int bestB = best->j;
         PairFit& bestPair = fits[best->payload];
         const Polynomial bestFit = bestPair.straightOnly ? bestPair.straight : bestPair.fit;
-        if (!(bestFit.err_all < PolyErrAllLimit && bestFit.err_max < PolyErrMaxLimit)) break;
+        if (!WithinFitLimits(bestFit)) break;
 
         const int a = bestA, b = bestB;
         const int last = static_cast<int>(Polys.size()) - 1;
@@ -465,15 +503,7 @@ void CenterLineTracer::FitPolynomials() {
         if (LogProgress) LogProgress("Number of polynomials left " + std::to_string(Polys.size()));
     }
 
-    std::vector<int> order(Polys.size());
-    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
-    std::sort(order.begin(), order.end(), [&](int x, int y) {
-        if (mergedAt[x] != mergedAt[y]) return mergedAt[x] > mergedAt[y];
-        return firstOrder[x] < firstOrder[y];
-    });
-    LineMembers.clear();
-    for (int k : order)
-        for (int point : pointsOf[k]) LineMembers.push_back({k, point});
+    LineMembers = MembersInMergeOrder(pointsOf, mergedAt, firstOrder);
 }
 
 void CenterLineTracer::PolynomialsToCurve() {
