@@ -204,6 +204,30 @@ int StageInputSize(int stage, const CenterLineTracer& t) {
     return static_cast<int>(t.SkelPoints.size() + t.SkelEdges.size() + t.SkelLines.size() + t.LineMembers.size());
 }
 
+// What the per-item stages work through: leaf ends (points with one edge
+// end) before stages 6 and 10, junctions (points with more than two line
+// ends) before stage 12, pieces before stage 16.
+struct HatchStructure {
+    static constexpr int Stages[4] = {6, 10, 12, 16};
+    int counts[4] = {0, 0, 0, 0};
+};
+
+int PointsWithEnds(const std::vector<glimra::centerline::PointPair>& pairs, size_t points, bool (*wanted)(int)) {
+    std::vector<int> ends(points, 0);
+    for (const auto& p : pairs)
+        for (int e : {p.first, p.last})
+            if (e >= 0 && static_cast<size_t>(e) < points) ++ends[static_cast<size_t>(e)];
+    return static_cast<int>(std::count_if(ends.begin(), ends.end(), wanted));
+}
+
+void CountStructure(int stage, const CenterLineTracer& t, HatchStructure& s) {
+    auto leafEnd = [](int n) { return n == 1; };
+    if (stage == 6) s.counts[0] += PointsWithEnds(t.SkelEdges, t.SkelPoints.size(), leafEnd);
+    if (stage == 10) s.counts[1] += PointsWithEnds(t.SkelEdges, t.SkelPoints.size(), leafEnd);
+    if (stage == 12) s.counts[2] += PointsWithEnds(t.SkelLines, t.SkelPoints.size(), [](int n) { return n > 2; });
+    if (stage == 16) s.counts[3] += static_cast<int>(t.SkelLines.size());
+}
+
 // Least-squares slope of y over x; none when x hardly varies.
 double LogSlope(const std::vector<double>& x, const std::vector<double>& y) {
     const double n = static_cast<double>(y.size());
@@ -228,6 +252,7 @@ void PrintHatchScaling() {
     std::vector<double> logPoints;
     std::vector<std::vector<double>> logMs(Stages), logInput(Stages);
     std::vector<std::vector<int>> inputs;
+    std::vector<HatchStructure> structures;
     std::printf("\nHatch family, best of 5 runs per stage (ms):\n  holes points");
     for (int stage = 2; stage < Stages; ++stage) std::printf(" %6d", stage);
     std::printf("\n");
@@ -236,6 +261,7 @@ void PrintHatchScaling() {
         std::vector<double> best(Stages, 1e300);
         std::vector<int> input(Stages, 0);
         int points = 0;
+        HatchStructure structure;
         for (int run = 0; run < 5; ++run)
             for (auto& group : glimra::centerline::CenterLineGroups(curve)) {
                 CenterLineTracer t;
@@ -244,6 +270,7 @@ void PrintHatchScaling() {
                 for (int stage = 0; stage < Stages; ++stage) {
                     // The graph stages are measured by the points they make.
                     if (run == 0 && stage != 5 && stage != 9) input[stage] += StageInputSize(stage, t);
+                    if (run == 0) CountStructure(stage, t, structure);
                     const auto start = std::chrono::steady_clock::now();
                     const int go = t.RunCenterLineStage(stage);
                     const double ms =
@@ -263,6 +290,7 @@ void PrintHatchScaling() {
             logInput[stage].push_back(std::log(static_cast<double>(std::max(input[stage], 1))));
         }
         inputs.push_back(input);
+        structures.push_back(structure);
     }
     auto printExponents = [&](const char* title, auto&& xOf) {
         std::printf("  %-13s", title);
@@ -286,6 +314,27 @@ void PrintHatchScaling() {
         for (int stage = 2; stage < Stages; ++stage) std::printf(" %6d", inputs[k][stage]);
         std::printf("\n");
     }
+    // The raster is the same size for every hatch, so its skeleton points
+    // grow with the bars while the crossings grow with the holes: a stage
+    // that works once per leaf end, junction or piece grows faster than the
+    // points however little it does for each.
+    std::printf("What stages 6, 10, 12 and 16 work through, one item at a time:\n"
+                "  holes points leaf ends (6) leaf ends (10) junctions (12) pieces (16)\n");
+    std::vector<double> logItems[4];
+    for (size_t k = 0; k < structures.size(); ++k) {
+        const int* c = structures[k].counts;
+        std::printf("  %5d %6.0f %13d %14d %14d %11d\n", static_cast<int>(k) + 3, std::exp(logPoints[k]), c[0], c[1],
+                    c[2], c[3]);
+        for (int item = 0; item < 4; ++item) logItems[item].push_back(std::log(static_cast<double>(std::max(c[item], 1))));
+    }
+    std::printf("  items' exponent vs points:   ");
+    for (int item = 0; item < 4; ++item)
+        std::printf(" %d: %.2f", HatchStructure::Stages[item], LogSlope(logPoints, logItems[item]));
+    std::printf("\n  stage exponent vs its items: ");
+    for (int item = 0; item < 4; ++item)
+        std::printf(" %d: %.2f", HatchStructure::Stages[item],
+                    LogSlope(logItems[item], logMs[HatchStructure::Stages[item]]));
+    std::printf("\n");
 
     const TOneCurveNew& dense = Shapes().at("dense_hatch");
     double trace = 1e300;
