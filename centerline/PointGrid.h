@@ -37,8 +37,10 @@ public:
     void Collect(const Cell& at, int limit, BlockWanted&& blockWanted, Found&& found) const {
         if (limit <= 0) return;
         const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(limit))));
-        const int r0 = std::max(0, (at.row - reach) / Block), r1 = std::min(rows_ - 1, (at.row + reach) / Block);
-        const int c0 = std::max(0, (at.col - reach) / Block), c1 = std::min(cols_ - 1, (at.col + reach) / Block);
+        // Points below zero sit in the first block row or column, so a reach
+        // that ends below zero still looks there.
+        const int r0 = BlockIndex(at.row - reach, rows_), r1 = BlockIndex(at.row + reach, rows_);
+        const int c0 = BlockIndex(at.col - reach, cols_), c1 = BlockIndex(at.col + reach, cols_);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
                 if (!blockWanted(r, c)) continue;
@@ -61,6 +63,7 @@ public:
     }
 
 private:
+    static int BlockIndex(int coordinate, int count) { return std::clamp(coordinate / Block, 0, count - 1); }
     size_t BlockOf(const Cell& c) const {
         return static_cast<size_t>(std::max(c.row, 0) / Block) * cols_ + std::max(c.col, 0) / Block;
     }

@@ -1,14 +1,17 @@
 // The shortcuts that stand in for plain loops must decide exactly as the loops
 // do: segment samples in integers, segment walks stepped, and the best-pair
-// table against a scan over every pair in order.
+// table against a scan over every pair in order, the point grid against a
+// scan over every point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
 
 #include "TracerFixture.h"
 #include "centerline/BestPairTable.h"
+#include "centerline/PointGrid.h"
 #include "centerline/SetRuns.h"
 
 namespace glimra::centerline::test {
@@ -150,6 +153,33 @@ TEST(ExactShortcuts, BestPairTablePicksAsTheScanOverAllPairs) {
                 ASSERT_EQ(bestI, expected.i) << pieces << " step " << step;
                 ASSERT_EQ(best->j, expected.j) << pieces << " step " << step;
             }
+        }
+    }
+}
+
+TEST(ExactShortcuts, PointGridFindsThePointsOfAPlainScan) {
+    std::mt19937 random(5);
+    // Cells off the raster too: below zero a point shares the first block row
+    // or column with the ones at zero.
+    const struct {
+        int lo, hi;
+    } spans[] = {{0, 60}, {-40, 40}, {-200, -150}, {-30, 500}};
+    for (const auto [lo, hi] : spans) {
+        std::uniform_int_distribution<int> coordinate(lo, hi);
+        std::vector<Cell> points(300);
+        for (Cell& c : points) c = {coordinate(random), coordinate(random)};
+        const PointGrid grid(points);
+        for (int query = 0; query < 200; ++query) {
+            const Cell at{coordinate(random), coordinate(random)};
+            const int limit = static_cast<int>(random() % 900);
+            std::vector<std::pair<int, int>> found, expected;
+            grid.Collect(at, limit, [&](int p, int d) { found.push_back({p, d}); });
+            for (int p = 0; p < static_cast<int>(points.size()); ++p) {
+                const int d = CenterLineTracer::CellDistSqr(at, points[p]);
+                if (d < limit) expected.push_back({p, d});
+            }
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << lo << ".." << hi << " query " << query;
         }
     }
 }
