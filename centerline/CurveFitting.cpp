@@ -8,6 +8,7 @@
 #include "centerline/BestPairTable.h"
 #include "centerline/CenterLineTracer.h"
 #include "centerline/LinesAtPoints.h"
+#include "centerline/SmallSquareRoots.h"
 
 namespace glimra::centerline {
 
@@ -217,8 +218,7 @@ bool FitRun(const std::vector<int>& pts, const std::vector<Cell>& cells, Polynom
         along[0] = 0;
         // CellDist spelled out, so that the loop needs no call per step.
         for (int i = 1; i < n; ++i)
-            along[i] = along[i - 1] +
-                       std::sqrt(static_cast<double>(CenterLineTracer::CellDistSqr(cells[pts[i - 1]], cells[pts[i]])));
+            along[i] = along[i - 1] + SmallSquareRoots::Of(CenterLineTracer::CellDistSqr(cells[pts[i - 1]], cells[pts[i]]));
     }
     const double total = along[n - 1];
     if (!(total > 0)) return false;  // every point on one cell: nothing to fit
@@ -305,6 +305,8 @@ void FitPiecePair(const PiecePair& pair, const std::vector<Cell>& cells, FitScra
     const auto& B = pair.pointsOfB;
     if (A.empty() || B.empty()) return;
     std::vector<int>& run = entry.run;
+    // Room for both at once: the run of a new slot would otherwise grow twice.
+    run.reserve(A.size() + B.size() - 1);
     if (A.front() == pair.shared)
         run.assign(A.rbegin(), A.rend());
     else

@@ -4,6 +4,7 @@
 // its cells at once instead of cell by cell.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,16 +27,8 @@ public:
         const uint8_t* raster = tracer.GridRaster.data();
         for (int row = height - 1; row >= 0; --row) {
             const size_t line = static_cast<size_t>(row) * width;
-            uint16_t run = 0;
-            for (int col = width - 1; col >= 0; --col) {
-                run = raster[line + col] != 0 ? static_cast<uint16_t>(run + 1) : 0;
-                right_[line + col] = run;
-            }
-            if (row + 1 < height)
-                for (int col = 0; col < width; ++col)
-                    down_[line + col] = static_cast<uint16_t>((down_[line + width + col] + 1) * (raster[line + col] != 0));
-            else
-                for (int col = 0; col < width; ++col) down_[line + col] = raster[line + col] != 0;
+            RightRuns(raster + line, right_.get() + line, width);
+            DownRuns(raster + line, row + 1 < height ? down_.get() + line + width : nullptr, down_.get() + line, width);
         }
     }
 
@@ -79,6 +72,43 @@ public:
     }
 
 private:
+    // The runs of one row from its end. Each cell's run follows from the one
+    // after it; eight cells all set or all empty are written at once.
+    static void RightRuns(const uint8_t* cells, uint16_t* runs, int width) {
+        int col = width;
+        int run = 0;
+        auto one = [&](int c) {
+            run = cells[c] != 0 ? run + 1 : 0;
+            runs[c] = static_cast<uint16_t>(run);
+        };
+        while (col % 8 != 0) one(--col);
+        while (col >= 8) {
+            col -= 8;
+            uint64_t eight;
+            std::memcpy(&eight, cells + col, sizeof eight);
+            constexpr uint64_t Low = 0x0101010101010101ull, High = 0x8080808080808080ull;
+            if (eight == 0) {
+                for (int k = 0; k < 8; ++k) runs[col + k] = 0;
+                run = 0;
+            } else if (((eight - Low) & ~eight & High) == 0) {  // no empty byte
+                for (int k = 0; k < 8; ++k) runs[col + k] = static_cast<uint16_t>(run + 8 - k);
+                run += 8;
+            } else {
+                for (int k = 7; k >= 0; --k) one(col + k);
+            }
+        }
+    }
+
+    // The runs of one row from those of the row below (none for the last).
+    static void DownRuns(const uint8_t* cells, const uint16_t* below, uint16_t* runs, int width) {
+        if (!below) {
+            for (int col = 0; col < width; ++col) runs[col] = cells[col] != 0;
+            return;
+        }
+        for (int col = 0; col < width; ++col)
+            runs[col] = static_cast<uint16_t>((below[col] + 1) * (cells[col] != 0));
+    }
+
     const CenterLineTracer& tracer_;
     bool usable_ = false;
     std::unique_ptr<uint16_t[]> right_, down_;

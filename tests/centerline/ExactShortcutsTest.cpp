@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -13,6 +14,7 @@
 #include "centerline/BestPairTable.h"
 #include "centerline/PointGrid.h"
 #include "centerline/SetRuns.h"
+#include "centerline/SmallSquareRoots.h"
 
 namespace glimra::centerline::test {
 namespace {
@@ -48,6 +50,43 @@ TEST(ExactShortcuts, SegmentSamplesAndWalksMatchTheFloatingFormula) {
             ASSERT_EQ(runs.IsSegmentInside(a, b), inside) << a.row << "," << a.col << " " << b.row << "," << b.col;
         }
     }
+}
+
+// Rows of a width that is no multiple of eight, with long set runs, empty
+// stretches and single gaps, so that every way the runs are counted shows.
+TEST(ExactShortcuts, SetRunsWalkAsThePlainWalkOnHatchedRasters) {
+    std::mt19937 random(11);
+    for (const auto& [width, height] : {std::pair{61, 45}, std::pair{67, 70}, std::pair{9, 30}}) {
+        SCOPED_TRACE(width);
+        CenterLineTracer t;
+        t.InitCenterLine();
+        t.SetGrid(width, height, {});
+        FillRaster(t, 0, 0, height - 1, width - 1);
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c)
+                if ((r % 11 >= 3 && c % 13 >= 4) || random() % 40 == 0) t.GridRaster[static_cast<size_t>(r) * width + c] = 0;
+        const SetRuns runs(t);
+        std::uniform_int_distribution<int> row(0, height - 1), col(0, width - 1);
+        for (int k = 0; k < 20000; ++k) {
+            const Cell a{row(random), col(random)}, b{row(random), col(random)};
+            const int steps = CenterLineTracer::ChebyshevSteps(a, b);
+            bool inside = true;
+            for (int i = 1; i < steps && inside; ++i) {
+                const Cell s = PlainSample(a, b, i, steps);
+                inside = t.RasterAt(s.row, s.col) != 0;
+            }
+            ASSERT_EQ(runs.IsSegmentInside(a, b), inside) << a.row << "," << a.col << " " << b.row << "," << b.col;
+        }
+    }
+}
+
+TEST(ExactShortcuts, SquareRootTableHoldsTheSquareRoots) {
+    for (int k = 0; k < SmallSquareRoots::Count + 64; ++k) {
+        const double plain = std::sqrt(static_cast<double>(k));
+        const double looked = SmallSquareRoots::Of(k);
+        ASSERT_EQ(std::memcmp(&plain, &looked, sizeof plain), 0) << k;
+    }
+    EXPECT_EQ(SmallSquareRoots::Of(180000), std::sqrt(180000.0));
 }
 
 // Rasters for the radius checks: speckled, blocks on an empty grid, and a
