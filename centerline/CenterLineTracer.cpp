@@ -380,8 +380,27 @@ double CenterLineTracer::InscribedRadius(const Cell& c) const {
         if (known >= 0) return TriedRadii()[known];
     }
     // IsCircleInside over the radii tried, each ring read from its table.
+    // The rings made already that keep to the grid are read here at once,
+    // as IsRingInside reads them; the others through it.
     int passedStep = 0;
-    for (int step = 0; step <= INT16_MAX && IsRingInside(c, step); ++step) passedStep = step;
+    int step = 0;
+    bool failed = false;
+    if (ringWidth_ == GridWidth && InGrid(c.row, c.col)) {
+        const int room = std::min({c.row, c.col, GridHeight - 1 - c.row, GridWidth - 1 - c.col});
+        const uint8_t* centre = GridRaster.data() + Index(c.row, c.col);
+        for (; step < static_cast<int>(indexRings_.size()) && !failed; ++step) {
+            const IndexRing& ring = indexRings_[static_cast<size_t>(step)];
+            if (ring.reach > room) break;
+            for (const std::ptrdiff_t o : ring.offsets)
+                if (centre[o] != 1) {
+                    failed = true;
+                    break;
+                }
+            if (!failed) passedStep = step;
+        }
+    }
+    if (!failed)
+        for (; step <= INT16_MAX && IsRingInside(c, step); ++step) passedStep = step;
     if (cached) radiusCache_[Index(c.row, c.col)] = static_cast<int16_t>(passedStep);
     return TriedRadii()[passedStep];
 }
