@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 
+#include "centerline/AngleTest.h"
 #include "centerline/CenterLineTracer.h"
 #include "centerline/LinesAtPoints.h"
+#include "centerline/SegmentSteps.h"
 
 namespace glimra::centerline {
 
@@ -12,6 +14,11 @@ namespace {
 
 // A junction for which no position can be found stays where it is.
 struct NoPosition {};
+
+const AngleTest& AngleOf(int degrees) {
+    static const AngleTest a150(150), a165(165), a170(170);
+    return degrees == 150 ? a150 : degrees == 165 ? a165 : a170;
+}
 
 struct Position {
     double row = 0;
@@ -177,6 +184,12 @@ int CenterLineTracer::RepairThreeEndJunction(int p, JunctionLookup& look) {
     auto R = [&](int point) { return InscribedRadius(SkelPoints[point]); };
     auto dist = [&](int a, int b) { return CellDist(SkelPoints[a], SkelPoints[b]); };
     auto angle = [&](int a, int v, int b) { return VertexAngle(SkelPoints[a], SkelPoints[v], SkelPoints[b]); };
+    auto angleAbove = [&](int a, int v, int b, int degrees) {
+        return AngleOf(degrees).Above(SkelPoints[a], SkelPoints[v], SkelPoints[b]);
+    };
+    auto angleBelow = [&](int a, int v, int b, int degrees) {
+        return AngleOf(degrees).Below(SkelPoints[a], SkelPoints[v], SkelPoints[b]);
+    };
     auto NextStraightVertex = [&](int c, int d) { return look.NextStraightVertex(c, d); };
     auto OccursOnceInLines = [&](int point) { return look.OccursOnce(point); };
 
@@ -217,12 +230,12 @@ int CenterLineTracer::RepairThreeEndJunction(int p, JunctionLookup& look) {
             bool bent = false;
             if (d > 2 * r / 3) {
                 const int e = NextStraightVertex(br.P, br.c);
-                bent = e != br.c && angle(br.P, br.c, e) < 150;
+                bent = e != br.c && angleBelow(br.P, br.c, e, 150);
             }
             if (!bent) {
                 if (d < r / 2) {
                     const int next = NextStraightVertex(p, br.c);
-                    if (next == br.c || angle(p, br.P, next) < 150 || dist(br.c, next) < 2 * R(br.c))
+                    if (next == br.c || angleBelow(p, br.P, next, 150) || dist(br.c, next) < 2 * R(br.c))
                         br.c = br.P;
                     else
                         br.c = next;
@@ -285,20 +298,20 @@ int CenterLineTracer::RepairThreeEndJunction(int p, JunctionLookup& look) {
             const int c1 = NextStraightVertex(p, P(1));
             const int c0 = NextStraightVertex(p, P(0));
             if (c1 == P(1) || c0 == P(0)) return 0;
-            if (!(angle(P(0), P(1), c1) > 165 && angle(c0, P(0), P(1)) > 165)) return 0;
+            if (!(angleAbove(P(0), P(1), c1, 165) && angleAbove(c0, P(0), P(1), 165))) return 0;
             set(Intersect(LineThrough(pos(P(0)), pos(P(1))), L(2)));
         } else if (!hasDir(0)) {
-            if (angle(P(2), P(1), b[1].c) > 170 && angle(b[2].c, P(2), P(1)) > 170)
+            if (angleAbove(P(2), P(1), b[1].c, 170) && angleAbove(b[2].c, P(2), P(1), 170))
                 s = 1;
             else
                 meetOrStraight(1, 2, 1);
         } else if (!hasDir(1)) {
-            if (angle(P(0), P(2), b[2].c) > 150 && angle(b[0].c, P(0), P(2)) > 150)
+            if (angleAbove(P(0), P(2), b[2].c, 150) && angleAbove(b[0].c, P(0), P(2), 150))
                 s = 2;
             else
                 meetOrStraight(0, 2, 2);
         } else {
-            if (angle(P(0), P(1), b[1].c) > 150 && angle(b[0].c, P(0), P(1)) > 150)
+            if (angleAbove(P(0), P(1), b[1].c, 150) && angleAbove(b[0].c, P(0), P(1), 150))
                 s = 3;
             else
                 meetOrStraight(0, 1, 3);
@@ -319,9 +332,9 @@ int CenterLineTracer::RepairThreeEndJunction(int p, JunctionLookup& look) {
         }
         if (apart) s = a;
         if (s == 0) {
-            if (angle(P(0), P(1), b[1].c) > 170 && angle(b[0].c, P(0), P(1)) > 170) s = 3;
-            if (angle(P(0), P(2), b[2].c) > 170 && angle(b[0].c, P(0), P(2)) > 170) s = 2;
-            if (angle(P(2), P(1), b[1].c) > 170 && angle(b[2].c, P(2), P(1)) > 170) s = 1;
+            if (angleAbove(P(0), P(1), b[1].c, 170) && angleAbove(b[0].c, P(0), P(1), 170)) s = 3;
+            if (angleAbove(P(0), P(2), b[2].c, 170) && angleAbove(b[0].c, P(0), P(2), 170)) s = 2;
+            if (angleAbove(P(2), P(1), b[1].c, 170) && angleAbove(b[2].c, P(2), P(1), 170)) s = 1;
         }
         if (s == 0) {
             auto clamp = [&](const Position& first, const Position& second, int k, int i, int j) {
@@ -383,14 +396,17 @@ int CenterLineTracer::RepairThreeEndJunction(int p, JunctionLookup& look) {
         if (s == 2) std::swap(b[1], b[2]);
         if (s == 1) std::swap(b[0], b[2]);
         if (b[0].anchored || b[1].anchored || !hasDir(0) || !hasDir(1)) return 0;
-        if (!(angle(P(0), P(1), b[1].c) > 150 && angle(b[0].c, P(0), P(1)) > 150)) return 0;
+        if (!(angleAbove(P(0), P(1), b[1].c, 150) && angleAbove(b[0].c, P(0), P(1), 150))) return 0;
         if (!hasDir(2)) {
             const Cell a0 = SkelPoints[P(0)], a1 = SkelPoints[P(1)];
             const int m = ChebyshevSteps(a0, a1);
             set(pos(P(0)));
             double r = R(P(0));
+            const bool stepped = std::min({a0.row, a0.col, a1.row, a1.col}) >= 0;
+            SegmentSteps steps(a0, a1, std::max(m, 1));
             for (int j = 1; j < m; ++j) {
-                const Cell sample = SegmentSample(a0, a1, j, m);
+                if (stepped) steps.Next();
+                const Cell sample = stepped ? steps.At() : SegmentSample(a0, a1, j, m);
                 const double rs = InscribedRadius(sample);
                 if (rs > r) {
                     set(At(sample));
@@ -450,7 +466,9 @@ Cell CenterLineTracer::PlaceInsideTriangle(const Cell& at, const Cell& c0, const
 void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look) {
     auto NextStraightVertex = [&](int c, int d) { return look.NextStraightVertex(c, d); };
     auto pos = [&](int point) { return At(SkelPoints[point]); };
-    auto angle = [&](int a, int v, int b) { return VertexAngle(SkelPoints[a], SkelPoints[v], SkelPoints[b]); };
+    auto angleAbove = [&](int a, int v, int b, int degrees) {
+        return AngleOf(degrees).Above(SkelPoints[a], SkelPoints[v], SkelPoints[b]);
+    };
     auto lineBetween = [&](int x, int y) {
         for (int k : look.lines.At(x)) {
             const PointPair& l = SkelLines[k];
@@ -516,8 +534,13 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look)
         const int to = static_cast<int>(std::trunc(l - InscribedRadius(cb) / 2));
         bool found = false;
         double best = 0;
+        // Cells with no negative coordinate are stepped to, not divided out.
+        const bool stepped = std::min({ca.row, ca.col, cb.row, cb.col}) >= 0;
+        SegmentSteps steps(ca, cb, l);
+        for (int s = 0; stepped && s < from && from <= to; ++s) steps.Next();
         for (int s = from; s <= to; ++s) {
-            const Cell sample = SegmentSample(ca, cb, s, l);
+            const Cell sample = stepped ? steps.At() : SegmentSample(ca, cb, s, l);
+            if (stepped) steps.Next();
             const double r = InscribedRadius(sample);
             if (!found || r > best) {
                 found = true;
@@ -540,8 +563,8 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look)
     };
     // Every test is free of side effects: the cheapest go first.
     auto straightPairWith = [&](SideResult side, int a, int a2, int b, int b2) {
-        return n == 4 && side == SideResult::Mixed && angle(a2, a, b) > 170 &&
-               angle(a, b, b2) > 170 && IsSegmentInside(SkelPoints[a2], SkelPoints[b2]);
+        return n == 4 && side == SideResult::Mixed && angleAbove(a2, a, b, 170) &&
+               angleAbove(a, b, b2, 170) && IsSegmentInside(SkelPoints[a2], SkelPoints[b2]);
     };
     auto straightPair = [&](int a, int a2, int b, int b2, int t, int u) {
         return n == 4 && straightPairWith(sideRule(a, b, t, u), a, a2, b, b2);
@@ -554,7 +577,7 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look)
             if (br[u].E < 0) continue;
             const int a = br[t].S, a2 = br[t].T, b = br[u].S, b2 = br[u].T;
             const SideResult side = sideRule(a, b, t, u);
-            if (side == SideResult::Positive && angle(a2, a, b) > 150 && angle(a, b, b2) > 150 &&
+            if (side == SideResult::Positive && angleAbove(a2, a, b, 150) && angleAbove(a, b, b2, 150) &&
                 IsSegmentInside(SkelPoints[a2], SkelPoints[b2])) {
                 Position foot;
                 try {

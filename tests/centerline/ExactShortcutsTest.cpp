@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <random>
 
 #include "TracerFixture.h"
+#include "centerline/AngleTest.h"
 #include "centerline/BestPairTable.h"
 #include "centerline/PointGrid.h"
 #include "centerline/SetRuns.h"
@@ -76,6 +78,35 @@ TEST(ExactShortcuts, SetRunsWalkAsThePlainWalkOnHatchedRasters) {
                 inside = t.RasterAt(s.row, s.col) != 0;
             }
             ASSERT_EQ(runs.IsSegmentInside(a, b), inside) << a.row << "," << a.col << " " << b.row << "," << b.col;
+        }
+    }
+}
+
+// Every triple of cells within a small square around the vertex, which
+// takes in angles on both sides of each fixed one and ones right at them
+// (150 degrees is no cell angle, 90 and 135 are), besides the degenerate
+// triples and the ones beyond the cosine's cut-offs.
+TEST(ExactShortcuts, AngleTestsDecideAsTheVertexAngle) {
+    const Cell v{0, 0};
+    for (double degrees : {90.0, 135.0, 150.0, 165.0, 170.0}) {
+        SCOPED_TRACE(degrees);
+        const AngleTest test(degrees);
+        for (int ar = -9; ar <= 9; ++ar)
+            for (int ac = -9; ac <= 9; ++ac)
+                for (int br = -9; br <= 9; ++br)
+                    for (int bc = -9; bc <= 9; ++bc) {
+                        const Cell a{ar, ac}, b{br, bc};
+                        const double angle = CenterLineTracer::VertexAngle(a, v, b);
+                        ASSERT_EQ(test.Above(a, v, b), angle > degrees) << ar << "," << ac << " " << br << "," << bc;
+                        ASSERT_EQ(test.Below(a, v, b), angle < degrees) << ar << "," << ac << " " << br << "," << bc;
+                    }
+        // Far cells meet the fixed angle more closely.
+        for (int k = 1; k < 3000; k += 7) {
+            const double t = degrees * std::numbers::pi / 180;
+            const Cell a{k, 0}, b{static_cast<int>(std::lround(k * std::cos(t))), static_cast<int>(std::lround(k * std::sin(t)))};
+            const double angle = CenterLineTracer::VertexAngle(a, v, b);
+            ASSERT_EQ(test.Above(a, v, b), angle > degrees) << k;
+            ASSERT_EQ(test.Below(a, v, b), angle < degrees) << k;
         }
     }
 }
