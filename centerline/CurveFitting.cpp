@@ -109,17 +109,15 @@ bool InvertGaussJordan(Matrix& m, Matrix& inv) {
         std::swap(inv[i], inv[pivotRow]);
         const double pivot = m[i][i];
         if (pivot == 0) return false;
-        for (size_t c = 0; c < k; ++c) {
-            m[i][c] /= pivot;
-            inv[i][c] /= pivot;
-        }
+        // Columns up to i of m are read by no later step, nor by the inverse:
+        // only the columns after it are brought along.
+        for (size_t c = i + 1; c < k; ++c) m[i][c] /= pivot;
+        for (size_t c = 0; c < k; ++c) inv[i][c] /= pivot;
         for (size_t r = 0; r < k; ++r) {
             if (r == i || m[r][i] == 0) continue;
             const double f = m[r][i];
-            for (size_t c = 0; c < k; ++c) {
-                m[r][c] -= f * m[i][c];
-                inv[r][c] -= f * inv[i][c];
-            }
+            for (size_t c = i + 1; c < k; ++c) m[r][c] -= f * m[i][c];
+            for (size_t c = 0; c < k; ++c) inv[r][c] -= f * inv[i][c];
         }
     }
     return true;
@@ -370,6 +368,13 @@ void CenterLineTracer::FitPolynomials() {
     // their first order.
     const int initial = static_cast<int>(Polys.size());
     std::vector<std::vector<int>> pointsOf(initial);
+    {
+        // Each list is made at its size, not grown by doubling.
+        std::vector<int> memberCount(static_cast<size_t>(initial), 0);
+        for (const LineMember& m : LineMembers)
+            if (m.line >= 0 && m.line < initial) ++memberCount[m.line];
+        for (int k = 0; k < initial; ++k) pointsOf[k].reserve(static_cast<size_t>(memberCount[k]));
+    }
     for (const LineMember& m : LineMembers)
         if (m.line >= 0 && m.line < initial) pointsOf[m.line].push_back(m.point);
     std::vector<int64_t> mergedAt(initial, -1);
