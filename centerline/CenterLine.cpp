@@ -1,6 +1,7 @@
 #include "centerline/CenterLine.h"
 
 #include <exception>
+#include <vector>
 
 #include "platform/PendingMessages.h"
 #include "shapes/OnePath.h"
@@ -74,14 +75,24 @@ std::vector<std::vector<TracePath>> CenterLineGroups(const shapes::TOneCurveNew&
     const int count = source.PathCount();
     std::vector<TOrder> orders;
     for (int i = 0; i < count; ++i) orders.push_back(TOrder{i, source.GetPath(i).Closed()});
-    auto width = [&](const TOrder& o) {
-        const shapes::TRectDbl& box = source.GetPath(o.Index).BoundBox();
-        return box.Right - box.Left;
-    };
+    // Each path's width once; a pass that swaps nothing leaves the order
+    // as every later pass would.
+    std::vector<double> widths(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const shapes::TRectDbl& box = source.GetPath(i).BoundBox();
+        widths[static_cast<size_t>(i)] = box.Right - box.Left;
+    }
+    auto width = [&](const TOrder& o) { return widths[static_cast<size_t>(o.Index)]; };
     if (count > 1)
-        for (int pass = 0; pass < count; ++pass)
+        for (int pass = 0; pass < count; ++pass) {
+            bool swapped = false;
             for (int k = 0; k + 1 < count; ++k)
-                if (width(orders[k]) > width(orders[k + 1])) std::swap(orders[k], orders[k + 1]);
+                if (width(orders[k]) > width(orders[k + 1])) {
+                    std::swap(orders[k], orders[k + 1]);
+                    swapped = true;
+                }
+            if (!swapped) break;
+        }
 
     std::vector<std::vector<TracePath>> groups;
     for (int i = 0; i < count; ++i) {

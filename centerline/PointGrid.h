@@ -12,7 +12,8 @@ namespace glimra::centerline {
 class PointGrid {
 public:
     static constexpr int Block = 8;
-    explicit PointGrid(const std::vector<Cell>& points) : points_(points) {
+    // The points as they are when the grid is made.
+    explicit PointGrid(const std::vector<Cell>& points) {
         int maxRow = 0, maxCol = 0;
         for (const Cell& c : points) {
             maxRow = std::max(maxRow, c.row);
@@ -24,8 +25,13 @@ public:
         for (const Cell& c : points) ++start_[BlockOf(c) + 1];
         for (size_t b = 1; b < start_.size(); ++b) start_[b] += start_[b - 1];
         members_.resize(points.size());
+        memberCells_.resize(points.size());
         std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (int p = 0; p < static_cast<int>(points.size()); ++p) members_[fill[BlockOf(points[p])]++] = p;
+        for (int p = 0; p < static_cast<int>(points.size()); ++p) {
+            const int k = fill[BlockOf(points[p])]++;
+            members_[k] = p;
+            memberCells_[k] = points[p];
+        }
     }
     // Calls found(point, distSqr) for every point with distSqr < limit.
     template <typename Found>
@@ -46,9 +52,8 @@ public:
                 if (!blockWanted(r, c)) continue;
                 const size_t b = static_cast<size_t>(r) * cols_ + c;
                 for (int k = start_[b]; k < start_[b + 1]; ++k) {
-                    const int p = members_[static_cast<size_t>(k)];
-                    const int d = CenterLineTracer::CellDistSqr(at, points_[static_cast<size_t>(p)]);
-                    if (d < limit) found(p, d);
+                    const int d = CenterLineTracer::CellDistSqr(at, memberCells_[static_cast<size_t>(k)]);
+                    if (d < limit) found(members_[static_cast<size_t>(k)], d);
                 }
             }
     }
@@ -67,8 +72,9 @@ private:
     size_t BlockOf(const Cell& c) const {
         return static_cast<size_t>(std::max(c.row, 0) / Block) * cols_ + std::max(c.col, 0) / Block;
     }
-    const std::vector<Cell>& points_;
     int rows_ = 1, cols_ = 1;
     std::vector<int> start_, members_;
+    // The members' cells beside them, read in turn rather than looked up.
+    std::vector<Cell> memberCells_;
 };
 }  // namespace glimra::centerline
