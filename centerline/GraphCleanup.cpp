@@ -5,6 +5,7 @@
 #include <span>
 
 #include "centerline/CenterLineTracer.h"
+#include "centerline/FirstPairMerging.h"
 #include "centerline/PointGrid.h"
 #include "centerline/SegmentSteps.h"
 
@@ -320,33 +321,15 @@ void CenterLineTracer::MergeJunctions() {
         }
         return false;
     };
-    // A pair that fails keeps failing until one of its junctions moves,
-    // which only a merge does; such pairs are not walked again.
-    const bool remember = jc <= 4096;
-    std::vector<uint8_t> failed(remember ? static_cast<size_t>(jc) * jc : 0, 0);
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (int j = 0; j < jc && !merged; ++j) {
-            if (junctions[j].state == 0) continue;
-            for (int k = j + 1; k < jc && !merged; ++k) {
-                if (junctions[k].state == 0) continue;
-                const size_t pair = static_cast<size_t>(j) * jc + k;
-                if (remember && failed[pair]) continue;
-                if (!mayBeRidge(junctions[j].at, junctions[k].at)) continue;
-                if (!IsSegmentInside(junctions[j].at, junctions[k].at) ||
-                    !ridgeBetween(junctions[j].at, junctions[k].at)) {
-                    if (remember) failed[pair] = 1;
-                    continue;
-                }
-                merge(j, k);
-                merged = true;
-                if (remember)
-                    for (int x = 0; x < jc; ++x) {
-                        failed[static_cast<size_t>(std::min(x, j)) * jc + std::max(x, j)] = 0;
-                    }
-            }
-        }
-    }
+    // A pair's test reads the two junctions' places and the raster alone,
+    // and a merge moves only its first junction.
+    MergeFirstPassingPairs(
+        jc, [&](int j) { return junctions[j].state != 0; },
+        [&](int j, int k) {
+            const Cell &a = junctions[j].at, &b = junctions[k].at;
+            return mayBeRidge(a, b) && IsSegmentInside(a, b) && ridgeBetween(a, b);
+        },
+        merge);
     for (const Junction& j : junctions) {
         if (j.state == 0) continue;
         const double r = 0.4 * InscribedRadius(j.at);
