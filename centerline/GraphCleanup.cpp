@@ -212,13 +212,16 @@ void CenterLineTracer::MergeJunctions() {
             if (ends[k] > 1) SetKind(SkelPoints[k], KindNone);
         });
     };
+    // The junctions as they are before any merge.
+    std::vector<Cell> unmerged(static_cast<size_t>(jc));
+    for (int j = 0; j < jc; ++j) unmerged[j] = junctions[j].at;
+    const PointGrid junctionGrid(unmerged);
     for (int j = 0; j < jc; ++j) {
         const double r = InscribedRadius(junctions[j].at);
         double limit = 0.1 * r * r;
         if (junctions[j].degree == 3) {
             bool alone = true;
-            for (int k = 0; k < jc && alone; ++k)
-                if (k != j && CellDistSqr(junctions[j].at, junctions[k].at) < 50) alone = false;
+            junctionGrid.Collect(junctions[j].at, 50, [&](int k, int) { alone = alone && k == j; });
             if (alone) limit = 0.75 * r * r;
         }
         clearAround(junctions[j].at, limit);
@@ -262,8 +265,27 @@ void CenterLineTracer::MergeJunctions() {
         }
         return best;
     };
+    // Before any merge a pair is in reach only within 0.9 x its row's reach
+    // and the largest one; the squared distances from limit on are beyond.
+    double largestReach = 0;
+    for (double reach : reachAt)
+        if (reach > largestReach) largestReach = reach;
+    auto measureFirstRow = [&](int j) {
+        RowBest best;
+        const double bound = 0.9 * (reachAt[j] + largestReach);
+        if (!(bound >= 0)) return best;
+        const double limit = std::floor(bound * bound) + 2;
+        if (!(limit < INT_MAX)) return measureRow(j);
+        junctionGrid.Collect(junctions[j].at, static_cast<int>(limit), [&](int k, int) {
+            double dist;
+            if (k > j && pairDist(j, k, dist) &&
+                (best.k == -1 || dist < best.dist || (dist == best.dist && k < best.k)))
+                best = {k, dist};
+        });
+        return best;
+    };
     std::vector<RowBest> rows(jc);
-    for (int j = 0; j < jc; ++j) rows[j] = measureRow(j);
+    for (int j = 0; j < jc; ++j) rows[j] = measureFirstRow(j);
     for (;;) {
         int bestJ = -1;
         for (int j = 0; j < jc; ++j)

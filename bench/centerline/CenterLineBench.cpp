@@ -359,3 +359,34 @@ int main(int argc, char** argv) {
     PrintHatchScaling();
     return 0;
 }
+
+// Stage 8 alone on lattices of small holes between wide bars, whose
+// crossings give junctions close together that merge one after another,
+// many along ridges: the merging goes on from each merge rather than
+// scanning every pair again.
+namespace {
+
+int JunctionsBeforeMerging(const CenterLineTracer& t) {
+    return PointsWithEnds(t.SkelEdges, t.SkelPoints.size(), [](int n) { return n > 2; });
+}
+
+void BM_MergeJunctionsLattice(benchmark::State& state) {
+    const int holes = static_cast<int>(state.range(0));
+    std::vector<CenterLineTracer> ready;
+    for (auto& group : glimra::centerline::CenterLineGroups(glimra::centerline::bench::HoleLattice(holes, 0.5, 3.0))) {
+        CenterLineTracer t;
+        t.InitCenterLine();
+        t.TraceInput = std::move(group);
+        bool go = true;
+        for (int stage = 0; stage <= 7 && go; ++stage) go = t.RunCenterLineStage(stage) == 1;
+        if (go) ready.push_back(std::move(t));
+    }
+    int junctions = 0;
+    for (const CenterLineTracer& t : ready) junctions += JunctionsBeforeMerging(t);
+    TimeOnCopies(state, ready, [](CenterLineTracer& t) { t.MergeJunctions(); });
+    state.counters["junctions"] = junctions;
+    state.SetComplexityN(junctions);
+}
+BENCHMARK(BM_MergeJunctionsLattice)->DenseRange(20, 45, 5)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

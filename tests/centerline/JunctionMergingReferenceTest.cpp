@@ -87,7 +87,7 @@ MergeCounts PlainMergeJunctions(CenterLineTracer& t) {
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = CenterLineTracer::ChebyshevSteps(a, b);
         for (int l = 0; l <= n; ++l) {
-            const Cell s = CenterLineTracer::SegmentSample(a, b, l, n);
+            const Cell s = n == 0 ? a : CenterLineTracer::SegmentSample(a, b, l, n);
             const double r = 1.2 * t.InscribedRadius(s);
             if (r > CenterLineTracer::CellDist(s, a) && r > CenterLineTracer::CellDist(s, b)) return true;
         }
@@ -147,6 +147,50 @@ TEST(MergeJunctions, MergesAsThePlainScansOnLatticesOfCloseJunctions) {
     EXPECT_GT(total.junctions, 1500);
     EXPECT_GT(total.nearMerges, 400);
     EXPECT_GT(total.ridgeMerges, 400);
+}
+
+// Junctions scattered over a square with pin holes, so that their radii
+// and reaches differ: many equally near pairs and pairs at the edge of
+// their reach. Each junction has a loop and one or two leaves.
+CenterLineTracer ScatteredJunctions(uint64_t seed, int junctions, int side, int pinHoles) {
+    auto next = [&](int below) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((seed >> 33) % static_cast<uint64_t>(below));
+    };
+    CenterLineTracer t = TracerOnGrid(side + 20);
+    FillRaster(t, 10, 10, side + 9, side + 9);
+    for (int h = 0; h < pinHoles; ++h) t.GridRaster[static_cast<size_t>(10 + next(side)) * t.GridWidth + 10 + next(side)] = 0;
+    WholeBox(t);
+    for (int j = 0; j < junctions; ++j) {
+        const int at = static_cast<int>(t.SkelPoints.size());
+        t.SkelPoints.push_back({10 + next(side), 10 + next(side)});
+        t.SkelPoints.push_back({10 + next(side), 10 + next(side)});
+        t.SkelEdges.push_back({at, at});
+        t.SkelEdges.push_back({at, at + 1});
+        if (next(2) == 0) t.SkelEdges.push_back({at + 1, at});
+    }
+    for (const Cell& c : t.SkelPoints) t.SetKind(c, KindLinkedPoint);
+    return t;
+}
+
+TEST(MergeJunctions, MergesAsThePlainScansOnScatteredJunctions) {
+    struct Case {
+        int junctions, side, pinHoles;
+    };
+    const Case cases[] = {{40, 30, 60}, {120, 50, 150}, {200, 60, 40}, {300, 80, 600}};
+    MergeCounts total;
+    for (const Case& c : cases)
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.junctions << " junctions, seed " << seed);
+            CenterLineTracer fast = ScatteredJunctions(seed, c.junctions, c.side, c.pinHoles), plain = fast;
+            fast.MergeJunctions();
+            const MergeCounts counts = PlainMergeJunctions(plain);
+            ExpectSameKinds(fast, plain);
+            total.nearMerges += counts.nearMerges;
+            total.ridgeMerges += counts.ridgeMerges;
+        }
+    EXPECT_GT(total.nearMerges, 1000);
+    EXPECT_GT(total.ridgeMerges, 2000);
 }
 
 // Items on a small board, merged into their midpoint: a pair passes when
