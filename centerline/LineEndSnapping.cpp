@@ -1,15 +1,69 @@
 // Stage 12, second half: gathering line ends near free line ends.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "centerline/CenterLineTracer.h"
 #include "centerline/LinesAtPoints.h"
 
 namespace glimra::centerline {
 
+namespace {
+// Points bucketed by square blocks of cells, kept up to date as they move.
+// A point past the blocks' range sits in the nearest block, which every
+// search that could reach it looks at.
+class MovingPointGrid {
+public:
+    static constexpr int Block = 8;
+    explicit MovingPointGrid(const std::vector<Cell>& points) : points_(points) {
+        int maxRow = 0, maxCol = 0;
+        for (const Cell& c : points) {
+            maxRow = std::max(maxRow, c.row);
+            maxCol = std::max(maxCol, c.col);
+        }
+        rows_ = maxRow / Block + 1;
+        cols_ = maxCol / Block + 1;
+        blocks_.resize(static_cast<size_t>(rows_) * cols_);
+        for (int p = 0; p < static_cast<int>(points.size()); ++p) blocks_[BlockOf(points[p])].push_back(p);
+    }
+    // To be called after point p has moved away from the cell it was at.
+    void Moved(int p, const Cell& from) {
+        std::vector<int>& old = blocks_[BlockOf(from)];
+        old.erase(std::find(old.begin(), old.end(), p));
+        blocks_[BlockOf(points_[static_cast<size_t>(p)])].push_back(p);
+    }
+    // The points nearer than the square root of limit, in index order.
+    void Near(const Cell& at, int limit, std::vector<int>& found) const {
+        found.clear();
+        const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(limit))));
+        const int r0 = Index(at.row - reach, rows_), r1 = Index(at.row + reach, rows_);
+        const int c0 = Index(at.col - reach, cols_), c1 = Index(at.col + reach, cols_);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                for (int p : blocks_[static_cast<size_t>(r) * cols_ + c])
+                    if (CenterLineTracer::CellDistSqr(points_[static_cast<size_t>(p)], at) < limit) found.push_back(p);
+        std::sort(found.begin(), found.end());
+    }
+
+private:
+    static int Index(int coordinate, int count) { return std::clamp(coordinate / Block, 0, count - 1); }
+    size_t BlockOf(const Cell& c) const {
+        return static_cast<size_t>(Index(c.row, rows_)) * cols_ + Index(c.col, cols_);
+    }
+    const std::vector<Cell>& points_;
+    int rows_ = 1, cols_ = 1;
+    std::vector<std::vector<int>> blocks_;
+};
+}  // namespace
+
 int CenterLineTracer::SnapNearLineEnds() {
     // The scans over all lines for the ones at a point go through the lines
     // at every point, kept up to date as ends are gathered.
     LinesAtPoints linesAt(SkelLines, SkelPoints.size());
+    // Which points lie near a free end is asked of a grid that follows the
+    // points moved on the way.
+    MovingPointGrid grid(SkelPoints);
+    std::vector<int> near;
     int snapped = 0;
     for (int i = 0; i < static_cast<int>(SkelPoints.size()); ++i) {
         // Exactly one line end at i, and c the other end of its line.
@@ -36,8 +90,9 @@ int CenterLineTracer::SnapNearLineEnds() {
         // Every end near i but c's goes to i; which ends qualify does not
         // depend on the order they are moved in.
         const Cell at = SkelPoints[i];
-        for (int q = 0; q < static_cast<int>(SkelPoints.size()); ++q) {
-            if (q == c || q == i || CellDistSqr(SkelPoints[q], at) >= 49) continue;
+        grid.Near(at, 49, near);
+        for (int q : near) {
+            if (q == c || q == i) continue;
             const LinesAtPoints::List linesAtQ = linesAt.At(q);
             const std::vector<int> atQ(linesAtQ.begin(), linesAtQ.end());
             for (int k : atQ) {
@@ -52,6 +107,7 @@ int CenterLineTracer::SnapNearLineEnds() {
             const Cell cc = SkelPoints[c], cd = SkelPoints[d];
             SkelPoints[c] = Cell{static_cast<int>(std::trunc((cc.row + cd.row) / 2.0)),
                                  static_cast<int>(std::trunc((cc.col + cd.col) / 2.0))};
+            if (!(SkelPoints[c] == cc)) grid.Moved(c, cc);
         }
         ++snapped;
     }

@@ -360,33 +360,51 @@ int main(int argc, char** argv) {
     return 0;
 }
 
-// Stage 8 alone on lattices of small holes between wide bars, whose
-// crossings give junctions close together that merge one after another,
-// many along ridges: the merging goes on from each merge rather than
-// scanning every pair again.
+// Stage 8 alone on lattices of small jittered holes, whose crossings give
+// junctions close together that merge one after another, many along
+// ridges: the merging goes on from each merge rather than scanning every
+// pair again.
 namespace {
 
 int JunctionsBeforeMerging(const CenterLineTracer& t) {
     return PointsWithEnds(t.SkelEdges, t.SkelPoints.size(), [](int n) { return n > 2; });
 }
 
-void BM_MergeJunctionsLattice(benchmark::State& state) {
-    const int holes = static_cast<int>(state.range(0));
+// The lattice's tracers that went on through stages 0 to last.
+std::vector<CenterLineTracer> LatticeTracersAfterStage(int holes, int last) {
     std::vector<CenterLineTracer> ready;
-    for (auto& group : glimra::centerline::CenterLineGroups(glimra::centerline::bench::HoleLattice(holes, 0.5, 3.0))) {
+    const TOneCurveNew lattice = glimra::centerline::bench::HoleLattice(holes, 1.0, 1.0, 5, 0.9);
+    for (auto& group : glimra::centerline::CenterLineGroups(lattice)) {
         CenterLineTracer t;
         t.InitCenterLine();
         t.TraceInput = std::move(group);
         bool go = true;
-        for (int stage = 0; stage <= 7 && go; ++stage) go = t.RunCenterLineStage(stage) == 1;
+        for (int stage = 0; stage <= last && go; ++stage) go = t.RunCenterLineStage(stage) == 1;
         if (go) ready.push_back(std::move(t));
     }
+    return ready;
+}
+
+void BM_MergeJunctionsLattice(benchmark::State& state) {
+    const std::vector<CenterLineTracer> ready = LatticeTracersAfterStage(static_cast<int>(state.range(0)), 7);
     int junctions = 0;
     for (const CenterLineTracer& t : ready) junctions += JunctionsBeforeMerging(t);
     TimeOnCopies(state, ready, [](CenterLineTracer& t) { t.MergeJunctions(); });
     state.counters["junctions"] = junctions;
     state.SetComplexityN(junctions);
 }
-BENCHMARK(BM_MergeJunctionsLattice)->DenseRange(20, 45, 5)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MergeJunctionsLattice)->DenseRange(10, 40, 5)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Stage 12 alone on the same lattices: the free line ends' search for ends
+// near them goes through a grid of the points.
+void BM_JunctionRepairLattice(benchmark::State& state) {
+    const std::vector<CenterLineTracer> ready = LatticeTracersAfterStage(static_cast<int>(state.range(0)), 11);
+    int points = 0;
+    for (const CenterLineTracer& t : ready) points += static_cast<int>(t.SkelPoints.size());
+    TimeOnCopies(state, ready, [](CenterLineTracer& t) { t.RunCenterLineStage(12); });
+    state.counters["points"] = points;
+    state.SetComplexityN(points);
+}
+BENCHMARK(BM_JunctionRepairLattice)->DenseRange(10, 40, 5)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
