@@ -9,13 +9,15 @@
 namespace glimra::centerline {
 
 namespace {
-// Points bucketed by square blocks of cells, kept up to date as they move.
-// A point past the blocks' range sits in the nearest block, which every
-// search that could reach it looks at.
+// Points bucketed by square blocks of cells, kept up to date as they move:
+// each block holds a list of its points linked through the points. A point
+// past the blocks' range sits in the nearest block, which every search that
+// could reach it looks at.
 class MovingPointGrid {
 public:
     static constexpr int Block = 8;
-    explicit MovingPointGrid(const std::vector<Cell>& points) : points_(points) {
+    explicit MovingPointGrid(const std::vector<Cell>& points)
+        : points_(points), next_(points.size(), -1), previous_(points.size(), -1) {
         int maxRow = 0, maxCol = 0;
         for (const Cell& c : points) {
             maxRow = std::max(maxRow, c.row);
@@ -23,14 +25,17 @@ public:
         }
         rows_ = maxRow / Block + 1;
         cols_ = maxCol / Block + 1;
-        blocks_.resize(static_cast<size_t>(rows_) * cols_);
-        for (int p = 0; p < static_cast<int>(points.size()); ++p) blocks_[BlockOf(points[p])].push_back(p);
+        first_.assign(static_cast<size_t>(rows_) * cols_, -1);
+        for (int p = static_cast<int>(points.size()) - 1; p >= 0; --p) Link(p, BlockOf(points[p]));
     }
     // To be called after point p has moved away from the cell it was at.
     void Moved(int p, const Cell& from) {
-        std::vector<int>& old = blocks_[BlockOf(from)];
-        old.erase(std::find(old.begin(), old.end(), p));
-        blocks_[BlockOf(points_[static_cast<size_t>(p)])].push_back(p);
+        const size_t old = BlockOf(from), now = BlockOf(points_[static_cast<size_t>(p)]);
+        if (old == now) return;
+        const int before = previous_[p], after = next_[p];
+        (before >= 0 ? next_[before] : first_[old]) = after;
+        if (after >= 0) previous_[after] = before;
+        Link(p, now);
     }
     // The points nearer than the square root of limit, in index order.
     void Near(const Cell& at, int limit, std::vector<int>& found) const {
@@ -40,7 +45,7 @@ public:
         const int c0 = Index(at.col - reach, cols_), c1 = Index(at.col + reach, cols_);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
-                for (int p : blocks_[static_cast<size_t>(r) * cols_ + c])
+                for (int p = first_[static_cast<size_t>(r) * cols_ + c]; p >= 0; p = next_[p])
                     if (CenterLineTracer::CellDistSqr(points_[static_cast<size_t>(p)], at) < limit) found.push_back(p);
         std::sort(found.begin(), found.end());
     }
@@ -50,9 +55,15 @@ private:
     size_t BlockOf(const Cell& c) const {
         return static_cast<size_t>(Index(c.row, rows_)) * cols_ + Index(c.col, cols_);
     }
+    void Link(int p, size_t block) {
+        previous_[p] = -1;
+        next_[p] = first_[block];
+        if (next_[p] >= 0) previous_[next_[p]] = p;
+        first_[block] = p;
+    }
     const std::vector<Cell>& points_;
     int rows_ = 1, cols_ = 1;
-    std::vector<std::vector<int>> blocks_;
+    std::vector<int> first_, next_, previous_;
 };
 }  // namespace
 

@@ -120,7 +120,7 @@ TEST(SnapNearLineEnds, GathersAsThePlainScanWhilePointsMove) {
     struct Case {
         int pieces, strays, side;
     };
-    const Case cases[] = {{5, 0, 10}, {30, 10, 20}, {100, 20, 40}, {400, 100, 60}, {600, 50, 250}};
+    const Case cases[] = {{5, 0, 10}, {30, 10, 20}, {100, 20, 40}, {400, 100, 60}, {600, 50, 250}, {800, 0, 40}};
     PlainSnaps total;
     for (const Case& c : cases)
         for (uint64_t seed = 1; seed <= 10; ++seed) {
