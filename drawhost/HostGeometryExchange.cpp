@@ -58,12 +58,16 @@ ShapeList DrawingOrder(const Document& doc, const ShapeList& selected) {
     return deep;
 }
 
-// The outlines of the clip containers the shape is inside, innermost first.
-std::vector<geometry::Paths> ContainerClips(const Shape& shape) {
-    std::vector<geometry::Paths> clips;
+// What the shape shows through, as the window draws it: its own clip paths
+// (nonzero) and the outlines of the clip containers it is inside, each by
+// its container's fill rule.
+std::vector<geometry::RasterArea> ClipAreas(const Shape& shape) {
+    std::vector<geometry::RasterArea> clips;
+    for (const auto& clip : shape.State().clips)
+        if (clip) clips.push_back({ToKernel(*clip), false});
     const Shape* inner = &shape;
     for (ShapePtr outer = inner->ParentShape(); outer; inner = outer.get(), outer = outer->ParentShape())
-        if (inner->Parent().clipContents) clips.push_back(DeepOutline(*outer));
+        if (inner->Parent().clipContents) clips.push_back({DeepOutline(*outer), outer->State().style.evenOdd});
     return clips;
 }
 
@@ -104,7 +108,7 @@ void ExportJobObject::Complete() {
         if (!shape->Alive() || shape->IsGroupLike() || !shape->State().outline) continue;
         const ShapeState& state = shape->State();
         geometry::RasterItem item;
-        item.clips = ContainerClips(*shape);
+        item.clips = ClipAreas(*shape);
         if (state.kind == ShapeBitmap && state.bitmap) {
             auto picture = geometry::ReadBmpByContent(state.bitmap->fileName);
             if (!picture) {
@@ -119,7 +123,9 @@ void ExportJobObject::Complete() {
             items.push_back(std::move(item));
             continue;
         }
+        // Glyphs are drawn nonzero whatever the text's own rule, as on screen.
         item.paths = state.kind == ShapeText ? PlacedTextGlyphs(state) : ToKernel(*state.outline);
+        item.evenOdd = state.kind != ShapeText && state.style.evenOdd;
         if (state.style.filled) item.fill = Packed(state.style.fill);
         if (state.style.outlined) {
             item.outline = Packed(state.style.outline);

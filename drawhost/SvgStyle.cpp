@@ -138,26 +138,8 @@ std::optional<Paint> FunctionColour(const std::string& value) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Paint> ParseColour(const std::string& text) {
-    std::string value = Lower(Trim(text));
-    if (value.empty()) return std::nullopt;
-    if (value == "currentcolor") {
-        Paint paint;
-        paint.current = true;
-        return paint;
-    }
-    if (value[0] == '#') {
-        std::string hex = value.substr(1);
-        for (char c : hex)
-            if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        if (hex.size() == 3 || hex.size() == 4) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
-        else if (hex.size() == 8) hex.resize(6);
-        if (hex.size() != 6) return std::nullopt;
-        return Paint::Solid(Unpacked(std::strtol(hex.c_str(), nullptr, 16)));
-    }
-    if (value.find('(') != std::string::npos) return FunctionColour(value);
+// The colour keywords of SVG and CSS, as 0xRRGGBB.
+const std::map<std::string, long>& NamedColours() {
     static const std::map<std::string, long> named = {
         {"aliceblue", 0xf0f8ff},
         {"antiquewhite", 0xfaebd7},
@@ -308,6 +290,30 @@ std::optional<Paint> ParseColour(const std::string& text) {
         {"yellow", 0xffff00},
         {"yellowgreen", 0x9acd32}
     };
+    return named;
+}
+
+}  // namespace
+
+std::optional<Paint> ParseColour(const std::string& text) {
+    std::string value = Lower(Trim(text));
+    if (value.empty()) return std::nullopt;
+    if (value == "currentcolor") {
+        Paint paint;
+        paint.current = true;
+        return paint;
+    }
+    if (value[0] == '#') {
+        std::string hex = value.substr(1);
+        for (char c : hex)
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        if (hex.size() == 3 || hex.size() == 4) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
+        else if (hex.size() == 8) hex.resize(6);
+        if (hex.size() != 6) return std::nullopt;
+        return Paint::Solid(Unpacked(std::strtol(hex.c_str(), nullptr, 16)));
+    }
+    if (value.find('(') != std::string::npos) return FunctionColour(value);
+    const auto& named = NamedColours();
     auto found = named.find(value);
     if (found == named.end()) return std::nullopt;
     return Paint::Solid(Unpacked(found->second));

@@ -189,17 +189,22 @@ void TQX3MainFm::InvisibleFormVerticalHorizontalViewChange() {
     const int status = ui->StatusBar->height();
     int width = 0;
     int height = 0;
+    // The menu item offers the other arrangement, with its picture.
+    QString viewPicture;
     if (ui->InvisibleFormVerticalHorizontalView->currentIndex() != 0) {
         function->move(filter->width(), menu);
         width = filter->width() + function->width();
         height = menu + filter->height() + status;
         ui->Menu_VerticalHorizontalView->setText(QStringLiteral("Vertical view"));
+        viewPicture = QStringLiteral(":/glimra/menus/vertical.svg");
     } else {
         function->move(0, menu + filter->height());
         width = filter->width();
         height = menu + filter->height() + function->height() + status;
         ui->Menu_VerticalHorizontalView->setText(QStringLiteral("Horizontal view"));
+        viewPicture = QStringLiteral(":/glimra/menus/horizontal.svg");
     }
+    ui->Menu_VerticalHorizontalView->setIcon(QIcon(ArtworkPixmap(viewPicture, 16, 16)));
     filter->move(0, menu);
     ui->MainMenu->setGeometry(0, 0, width, menu);
     ui->StatusBar->setGeometry(0, height - status, width, status);

@@ -20,9 +20,9 @@ void PutLe(std::vector<unsigned char>& b, size_t at, std::uint32_t v, int bytes)
 
 }  // namespace
 
-QPainterPath ToPainterPath(const Paths& paths) {
+QPainterPath ToPainterPath(const Paths& paths, bool evenOdd) {
     QPainterPath qp;
-    qp.setFillRule(Qt::OddEvenFill);
+    qp.setFillRule(evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     for (const SubPath& sp : paths) {
         if (sp.Empty()) continue;
         qp.moveTo(sp.StartPoint()[Geom::X], sp.StartPoint()[Geom::Y]);
@@ -48,9 +48,10 @@ QImage RasterizeOntoBox(const std::vector<RasterItem>& items, const Box& box, in
     const QTransform toPixels(sx, 0, 0, -sy, -box.left * sx, box.top * sy);
     for (const RasterItem& item : items) {
         painter.setClipping(false);
-        for (const Paths& clip : item.clips) {
+        for (const RasterArea& clip : item.clips) {
             painter.setTransform(toPixels);
-            painter.setClipPath(ToPainterPath(clip), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter.setClipPath(ToPainterPath(clip.paths, clip.evenOdd),
+                                painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         }
         if (item.image && !item.imageBox.IsEmpty()) {
             painter.setTransform(QTransform());
@@ -60,7 +61,7 @@ QImage RasterizeOntoBox(const std::vector<RasterItem>& items, const Box& box, in
         }
         if (item.paths.empty()) continue;
         painter.setTransform(toPixels);
-        const QPainterPath qp = ToPainterPath(item.paths);
+        const QPainterPath qp = ToPainterPath(item.paths, item.evenOdd);
         if (item.fill) painter.fillPath(qp, FromPacked(*item.fill));
         if (item.outline) {
             QPen pen(FromPacked(*item.outline));

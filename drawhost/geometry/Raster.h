@@ -13,21 +13,28 @@
 
 namespace glimra::drawhost::geometry {
 
+// Curves filled by one rule: even-odd, or nonzero winding.
+struct RasterArea {
+    Paths paths;
+    bool evenOdd = true;
+};
+
 // Colours are packed red + green * 256 + blue * 65536.
 struct RasterItem {
     Paths paths;
-    std::optional<std::uint32_t> fill;     // even-odd fill
+    bool evenOdd = true;                   // the fill rule of paths
+    std::optional<std::uint32_t> fill;
     std::optional<std::uint32_t> outline;  // stroke colour
     double outlineWidth = 0;               // mm; 0 draws a hairline
     const QImage* image = nullptr;         // a bitmap drawn stretched into imageBox
     Box imageBox;
-    // Areas (even-odd) the item shows through, all at once: the clip
-    // containers it sits in.
-    std::vector<Paths> clips;
+    // Areas the item shows through, all at once: its clip paths and the
+    // clip containers it sits in.
+    std::vector<RasterArea> clips;
 };
 
-// An even-odd painter path of the curves, in their own coordinates.
-QPainterPath ToPainterPath(const Paths& paths);
+// A painter path of the curves, in their own coordinates.
+QPainterPath ToPainterPath(const Paths& paths, bool evenOdd = true);
 
 // The items over a white background, `box` mapped exactly onto the
 // width x height pixels (top row = top of the box), anti-aliased.

@@ -2,6 +2,7 @@
 
 #include "drawhost/HostDiagnostics.h"
 #include "drawhost/HostGeometryWaits.h"
+#include "drawhost/SvgReader.h"
 #include "drawhost/geometry/Raster.h"
 #include "glimra/build_config.h"
 #include "support/TempDir.h"
@@ -220,6 +221,28 @@ TEST_F(HostExchange, ExportShowsContainerContentsOnlyInsideTheContainer) {
     ASSERT_TRUE(image);
     EXPECT_EQ(qGray(image->pixel(50, 50)), 0);
     EXPECT_EQ(qGray(image->pixel(120, 50)), 255);  // the picture reaches to 15 mm
+}
+
+TEST_F(HostExchange, ExportFillsAndClipsAsTheWindowDraws) {
+    // Two frames of two squares wound the same way, the first filled nonzero
+    // (the inner square too), the second even-odd (a hole); then a square
+    // whose clip path keeps only its left half.
+    ReadSvgText("<svg width='30mm' height='10mm' viewBox='0 0 30 10'>"
+                "<clipPath id='left'><rect x='20' y='0' width='5' height='10'/></clipPath>"
+                "<path d='M0 0H10V10H0Z M2 2H8V8H2Z' fill='black'/>"
+                "<path d='M10 0H20V10H10Z M12 2H18V8H12Z' fill='black' fill-rule='evenodd'/>"
+                "<rect x='20' y='0' width='10' height='10' fill='black' clip-path='url(#left)'/>"
+                "</svg>",
+                *doc);
+    doc->DeselectAll();
+    for (const ShapePtr& shape : doc->AllShapes()) shape->SelectionAdd();
+    const auto image = ExportSelection("rules.bmp", 300, 100);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(qGray(image->pixel(50, 50)), 0);     // nonzero: the inner square is filled
+    EXPECT_EQ(qGray(image->pixel(150, 50)), 255);  // even-odd: it is a hole
+    EXPECT_EQ(qGray(image->pixel(150, 10)), 0);
+    EXPECT_EQ(qGray(image->pixel(225, 50)), 0);    // inside the clip path
+    EXPECT_EQ(qGray(image->pixel(275, 50)), 255);  // clipped away
 }
 
 TEST_F(HostExchange, ExportDrawsTextAsItsGlyphs) {

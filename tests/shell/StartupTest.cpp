@@ -122,6 +122,8 @@ TEST_F(StartupTest, StoredArrangementPositionAndBadIndexes) {
                                    Ui().FunctionCarier->height() + Ui().StatusBar->height());
     EXPECT_EQ(Ui().InvisibleFormMinimizeMaximize->currentIndex(), 1);
     EXPECT_EQ(Ui().Menu_VerticalHorizontalView->text(), "Horizontal view");
+    const QImage sideBySide = Ui().Menu_VerticalHorizontalView->icon().pixmap(16, 16).toImage();
+    EXPECT_FALSE(sideBySide.isNull());
     EXPECT_EQ(window.pos(), QPoint(0, 120));
     EXPECT_EQ(Ui().FOrderCB->currentIndex(), 0);
     EXPECT_EQ(Ui().FSeries->currentIndex(), 0);
@@ -130,6 +132,9 @@ TEST_F(StartupTest, StoredArrangementPositionAndBadIndexes) {
     Ui().Menu_VerticalHorizontalView->trigger();
     EXPECT_EQ(window.width(), Ui().FilterCarier->width() + Ui().FunctionCarier->width());
     EXPECT_EQ(Ui().Menu_VerticalHorizontalView->text(), "Vertical view");
+    const QImage stacked = Ui().Menu_VerticalHorizontalView->icon().pixmap(16, 16).toImage();
+    EXPECT_FALSE(stacked.isNull());
+    EXPECT_NE(stacked, sideBySide);
     Ui().Menu_MinimizeMaximize->trigger();
     EXPECT_EQ(window.height(), Ui().MainMenu->height());
     Ui().Menu_MinimizeMaximize->trigger();
