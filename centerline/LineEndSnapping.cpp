@@ -5,26 +5,18 @@
 
 #include "centerline/CenterLineTracer.h"
 #include "centerline/LinesAtPoints.h"
+#include "centerline/PointGrid.h"
 
 namespace glimra::centerline {
 
 namespace {
 // Points bucketed by square blocks of cells, kept up to date as they move:
 // each block holds a list of its points linked through the points. A point
-// past the blocks' range sits in the nearest block, which every search that
-// could reach it looks at.
-class MovingPointGrid {
+// moved past the blocks' range sits in the nearest block.
+class MovingPointGrid : public PointBlocks {
 public:
-    static constexpr int Block = 8;
     explicit MovingPointGrid(const std::vector<Cell>& points)
-        : points_(points), next_(points.size(), -1), previous_(points.size(), -1) {
-        int maxRow = 0, maxCol = 0;
-        for (const Cell& c : points) {
-            maxRow = std::max(maxRow, c.row);
-            maxCol = std::max(maxCol, c.col);
-        }
-        rows_ = maxRow / Block + 1;
-        cols_ = maxCol / Block + 1;
+        : PointBlocks(points), points_(points), next_(points.size(), -1), previous_(points.size(), -1) {
         first_.assign(static_cast<size_t>(rows_) * cols_, -1);
         for (int p = static_cast<int>(points.size()) - 1; p >= 0; --p) Link(p, BlockOf(points[p]));
     }
@@ -40,21 +32,15 @@ public:
     // The points nearer than the square root of limit, in index order.
     void Near(const Cell& at, int limit, std::vector<int>& found) const {
         found.clear();
-        const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(limit))));
-        const int r0 = Index(at.row - reach, rows_), r1 = Index(at.row + reach, rows_);
-        const int c0 = Index(at.col - reach, cols_), c1 = Index(at.col + reach, cols_);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
+        const Span span = Around(at, limit);
+        for (int r = span.r0; r <= span.r1; ++r)
+            for (int c = span.c0; c <= span.c1; ++c)
                 for (int p = first_[static_cast<size_t>(r) * cols_ + c]; p >= 0; p = next_[p])
                     if (CenterLineTracer::CellDistSqr(points_[static_cast<size_t>(p)], at) < limit) found.push_back(p);
         std::sort(found.begin(), found.end());
     }
 
 private:
-    static int Index(int coordinate, int count) { return std::clamp(coordinate / Block, 0, count - 1); }
-    size_t BlockOf(const Cell& c) const {
-        return static_cast<size_t>(Index(c.row, rows_)) * cols_ + Index(c.col, cols_);
-    }
     void Link(int p, size_t block) {
         previous_[p] = -1;
         next_[p] = first_[block];
@@ -62,7 +48,6 @@ private:
         first_[block] = p;
     }
     const std::vector<Cell>& points_;
-    int rows_ = 1, cols_ = 1;
     std::vector<int> first_, next_, previous_;
 };
 }  // namespace

@@ -116,10 +116,10 @@ void BM_StageTimes(benchmark::State& state, const std::string& name) {
 BENCHMARK_CAPTURE(BM_StageTimes, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StageTimes, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
 
-// The tracers of the shape's groups that went on through stages 0 to last.
-std::vector<CenterLineTracer> TracersAfterStage(const std::string& name, int last) {
+// The tracers of the curve's groups that went on through stages 0 to last.
+std::vector<CenterLineTracer> TracersOfCurveAfterStage(const TOneCurveNew& curve, int last) {
     std::vector<CenterLineTracer> ready;
-    for (auto& group : glimra::centerline::CenterLineGroups(Shapes().at(name))) {
+    for (auto& group : glimra::centerline::CenterLineGroups(curve)) {
         CenterLineTracer t;
         t.InitCenterLine();
         t.TraceInput = std::move(group);
@@ -128,6 +128,11 @@ std::vector<CenterLineTracer> TracersAfterStage(const std::string& name, int las
         if (go) ready.push_back(std::move(t));
     }
     return ready;
+}
+
+// The same for one of the shapes above, by name.
+std::vector<CenterLineTracer> TracersAfterStage(const std::string& name, int last) {
+    return TracersOfCurveAfterStage(Shapes().at(name), last);
 }
 
 // Times run(t) on fresh copies of the tracers, the copying left out.
@@ -350,16 +355,6 @@ void PrintHatchScaling() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintHatchScaling();
-    return 0;
-}
-
 // Stage 8 alone on lattices of small jittered holes, whose crossings give
 // junctions close together that merge one after another, many along
 // ridges: the merging goes on from each merge rather than scanning every
@@ -372,17 +367,7 @@ int JunctionsBeforeMerging(const CenterLineTracer& t) {
 
 // The lattice's tracers that went on through stages 0 to last.
 std::vector<CenterLineTracer> LatticeTracersAfterStage(int holes, int last) {
-    std::vector<CenterLineTracer> ready;
-    const TOneCurveNew lattice = glimra::centerline::bench::HoleLattice(holes, 1.0, 1.0, 5, 0.9);
-    for (auto& group : glimra::centerline::CenterLineGroups(lattice)) {
-        CenterLineTracer t;
-        t.InitCenterLine();
-        t.TraceInput = std::move(group);
-        bool go = true;
-        for (int stage = 0; stage <= last && go; ++stage) go = t.RunCenterLineStage(stage) == 1;
-        if (go) ready.push_back(std::move(t));
-    }
-    return ready;
+    return TracersOfCurveAfterStage(glimra::centerline::bench::HoleLattice(holes, 1.0, 1.0, 5, 0.9), last);
 }
 
 void BM_MergeJunctionsLattice(benchmark::State& state) {
@@ -408,3 +393,14 @@ void BM_JunctionRepairLattice(benchmark::State& state) {
 BENCHMARK(BM_JunctionRepairLattice)->DenseRange(10, 40, 5)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintHatchScaling();
+    return 0;
+}
+
