@@ -193,6 +193,36 @@ TEST(MergeJunctions, MergesAsThePlainScansOnScatteredJunctions) {
     EXPECT_GT(total.ridgeMerges, 2000);
 }
 
+TEST(MergeJunctions, MergesAsThePlainScansOverMoreThanFourThousandJunctions) {
+    // Junctions every 4 cells in the squares of a raster ruled by lines of
+    // unset cells, too far apart for their small radii and cut off from
+    // each other, but for a few in a solid patch.
+    CenterLineTracer t = TracerOnGrid(300);
+    FillRaster(t, 5, 5, 294, 294);
+    auto inPatch = [](int r, int c) { return r >= 130 && r <= 146 && c >= 130 && c <= 146; };
+    for (int r = 5; r < 295; ++r)
+        for (int c = 5; c < 295; ++c)
+            if ((r % 4 == 3 || c % 4 == 3) && !inPatch(r, c)) t.GridRaster[static_cast<size_t>(r) * t.GridWidth + c] = 0;
+    WholeBox(t);
+    auto addJunction = [&](Cell at, int degree) {
+        const int p = static_cast<int>(t.SkelPoints.size());
+        t.SkelPoints.push_back(at);
+        t.SkelPoints.push_back({at.row, at.col + 1});
+        t.SkelEdges.push_back({p, p});
+        for (int e = 2; e < degree; ++e) t.SkelEdges.push_back({p, p + 1});
+    };
+    for (int r = 9; r < 290; r += 4)
+        for (int c = 9; c < 290; c += 4) addJunction({r, c}, 4 - (r + c) % 8 / 4);
+    for (const Cell& c : t.SkelPoints) t.SetKind(c, KindLinkedPoint);
+    CenterLineTracer plain = t;
+    t.MergeJunctions();
+    const MergeCounts counts = PlainMergeJunctions(plain);
+    ExpectSameKinds(t, plain);
+    EXPECT_GT(counts.junctions, 4096);
+    EXPECT_GT(counts.nearMerges, 0);
+    EXPECT_GT(counts.ridgeMerges, 10);
+}
+
 // Items on a small board, merged into their midpoint: a pair passes when
 // near, the test lopsided so that (j, k) and (k, j) differ.
 struct BoardMerges {
