@@ -2,8 +2,8 @@
 // every junction or pair, started again from the first pair after each merge.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
