@@ -5,6 +5,7 @@
 #include <span>
 
 #include "centerline/CenterLineTracer.h"
+#include "centerline/FirstPairMerging.h"
 #include "centerline/PointGrid.h"
 #include "centerline/SegmentSteps.h"
 
@@ -211,13 +212,16 @@ void CenterLineTracer::MergeJunctions() {
             if (ends[k] > 1) SetKind(SkelPoints[k], KindNone);
         });
     };
+    // The junctions as they are before any merge.
+    std::vector<Cell> unmerged(static_cast<size_t>(jc));
+    for (int j = 0; j < jc; ++j) unmerged[j] = junctions[j].at;
+    const PointGrid junctionGrid(unmerged);
     for (int j = 0; j < jc; ++j) {
         const double r = InscribedRadius(junctions[j].at);
         double limit = 0.1 * r * r;
         if (junctions[j].degree == 3) {
             bool alone = true;
-            for (int k = 0; k < jc && alone; ++k)
-                if (k != j && CellDistSqr(junctions[j].at, junctions[k].at) < 50) alone = false;
+            junctionGrid.Collect(junctions[j].at, 50, [&](int k, int) { alone = alone && k == j; });
             if (alone) limit = 0.75 * r * r;
         }
         clearAround(junctions[j].at, limit);
@@ -261,8 +265,27 @@ void CenterLineTracer::MergeJunctions() {
         }
         return best;
     };
+    // Before any merge a pair is in reach only within 0.9 x its row's reach
+    // and the largest one; the squared distances from limit on are beyond.
+    double largestReach = 0;
+    for (double reach : reachAt)
+        if (reach > largestReach) largestReach = reach;
+    auto measureFirstRow = [&](int j) {
+        RowBest best;
+        const double bound = 0.9 * (reachAt[j] + largestReach);
+        if (!(bound >= 0)) return best;
+        const double limit = std::floor(bound * bound) + 2;
+        if (!(limit < INT_MAX)) return measureRow(j);
+        junctionGrid.Collect(junctions[j].at, static_cast<int>(limit), [&](int k, int) {
+            double dist;
+            if (k > j && pairDist(j, k, dist) &&
+                (best.k == -1 || dist < best.dist || (dist == best.dist && k < best.k)))
+                best = {k, dist};
+        });
+        return best;
+    };
     std::vector<RowBest> rows(jc);
-    for (int j = 0; j < jc; ++j) rows[j] = measureRow(j);
+    for (int j = 0; j < jc; ++j) rows[j] = measureFirstRow(j);
     for (;;) {
         int bestJ = -1;
         for (int j = 0; j < jc; ++j)
@@ -320,33 +343,15 @@ void CenterLineTracer::MergeJunctions() {
         }
         return false;
     };
-    // A pair that fails keeps failing until one of its junctions moves,
-    // which only a merge does; such pairs are not walked again.
-    const bool remember = jc <= 4096;
-    std::vector<uint8_t> failed(remember ? static_cast<size_t>(jc) * jc : 0, 0);
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (int j = 0; j < jc && !merged; ++j) {
-            if (junctions[j].state == 0) continue;
-            for (int k = j + 1; k < jc && !merged; ++k) {
-                if (junctions[k].state == 0) continue;
-                const size_t pair = static_cast<size_t>(j) * jc + k;
-                if (remember && failed[pair]) continue;
-                if (!mayBeRidge(junctions[j].at, junctions[k].at)) continue;
-                if (!IsSegmentInside(junctions[j].at, junctions[k].at) ||
-                    !ridgeBetween(junctions[j].at, junctions[k].at)) {
-                    if (remember) failed[pair] = 1;
-                    continue;
-                }
-                merge(j, k);
-                merged = true;
-                if (remember)
-                    for (int x = 0; x < jc; ++x) {
-                        failed[static_cast<size_t>(std::min(x, j)) * jc + std::max(x, j)] = 0;
-                    }
-            }
-        }
-    }
+    // A pair's test reads the two junctions' places and the raster alone,
+    // and a merge moves only its first junction.
+    MergeFirstPassingPairs(
+        jc, [&](int j) { return junctions[j].state != 0; },
+        [&](int j, int k) {
+            const Cell &a = junctions[j].at, &b = junctions[k].at;
+            return mayBeRidge(a, b) && IsSegmentInside(a, b) && ridgeBetween(a, b);
+        },
+        merge);
     for (const Junction& j : junctions) {
         if (j.state == 0) continue;
         const double r = 0.4 * InscribedRadius(j.at);

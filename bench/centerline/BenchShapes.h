@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 #include <utility>
@@ -93,6 +94,38 @@ inline shapes::TOneCurveNew DenseHatch(int holes = 12) {
     AddPolygon(curve, Square(0, 0, holes * cell + bar, false));
     for (int r = 0; r < holes; ++r)
         for (int c = 0; c < holes; ++c) AddPolygon(curve, Square(bar + c * cell, bar + r * cell, cell - bar, true));
+    curve.ApproximateCurve();
+    return curve;
+}
+
+}  // namespace glimra::centerline::bench
+
+namespace glimra::centerline::bench {
+
+// A square of holes x holes small square holes on a pitch of hole + bar, the
+// bars narrow enough that the crossings' junctions lie close together. With
+// a seed, every hole's size and place are jittered by up to jitter of the
+// bar, so the crossings differ from each other.
+inline shapes::TOneCurveNew HoleLattice(int holes, double hole, double bar, unsigned seed = 0, double jitter = 0.4) {
+    uint64_t state = seed * 6364136223846793005ull + 1442695040888963407ull;
+    auto unit = [&] {  // in [-1, 1), the same on every platform
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 4503599627370496.0 - 1.0;
+    };
+    const double pitch = hole + bar;
+    shapes::TOneCurveNew curve;
+    AddPolygon(curve, Square(0, 0, holes * pitch + bar, false));
+    for (int r = 0; r < holes; ++r)
+        for (int c = 0; c < holes; ++c) {
+            double size = hole, left = bar + c * pitch, bottom = bar + r * pitch;
+            if (seed != 0) {
+                const double shrink = jitter * bar * (unit() + 1) / 2;
+                size -= shrink;
+                left += shrink / 2 + jitter * bar * unit() / 4;
+                bottom += shrink / 2 + jitter * bar * unit() / 4;
+            }
+            AddPolygon(curve, Square(left, bottom, size, true));
+        }
     curve.ApproximateCurve();
     return curve;
 }

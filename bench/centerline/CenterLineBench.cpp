@@ -116,10 +116,10 @@ void BM_StageTimes(benchmark::State& state, const std::string& name) {
 BENCHMARK_CAPTURE(BM_StageTimes, text_line, std::string("text_line"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StageTimes, dense_hatch, std::string("dense_hatch"))->Unit(benchmark::kMillisecond);
 
-// The tracers of the shape's groups that went on through stages 0 to last.
-std::vector<CenterLineTracer> TracersAfterStage(const std::string& name, int last) {
+// The tracers of the curve's groups that went on through stages 0 to last.
+std::vector<CenterLineTracer> TracersOfCurveAfterStage(const TOneCurveNew& curve, int last) {
     std::vector<CenterLineTracer> ready;
-    for (auto& group : glimra::centerline::CenterLineGroups(Shapes().at(name))) {
+    for (auto& group : glimra::centerline::CenterLineGroups(curve)) {
         CenterLineTracer t;
         t.InitCenterLine();
         t.TraceInput = std::move(group);
@@ -128,6 +128,11 @@ std::vector<CenterLineTracer> TracersAfterStage(const std::string& name, int las
         if (go) ready.push_back(std::move(t));
     }
     return ready;
+}
+
+// The same for one of the shapes above, by name.
+std::vector<CenterLineTracer> TracersAfterStage(const std::string& name, int last) {
+    return TracersOfCurveAfterStage(Shapes().at(name), last);
 }
 
 // Times run(t) on fresh copies of the tracers, the copying left out.
@@ -350,6 +355,45 @@ void PrintHatchScaling() {
 
 }  // namespace
 
+// Stage 8 alone on lattices of small jittered holes, whose crossings give
+// junctions close together that merge one after another, many along
+// ridges: the merging goes on from each merge rather than scanning every
+// pair again.
+namespace {
+
+int JunctionsBeforeMerging(const CenterLineTracer& t) {
+    return PointsWithEnds(t.SkelEdges, t.SkelPoints.size(), [](int n) { return n > 2; });
+}
+
+// The lattice's tracers that went on through stages 0 to last.
+std::vector<CenterLineTracer> LatticeTracersAfterStage(int holes, int last) {
+    return TracersOfCurveAfterStage(glimra::centerline::bench::HoleLattice(holes, 1.0, 1.0, 5, 0.9), last);
+}
+
+void BM_MergeJunctionsLattice(benchmark::State& state) {
+    const std::vector<CenterLineTracer> ready = LatticeTracersAfterStage(static_cast<int>(state.range(0)), 7);
+    int junctions = 0;
+    for (const CenterLineTracer& t : ready) junctions += JunctionsBeforeMerging(t);
+    TimeOnCopies(state, ready, [](CenterLineTracer& t) { t.MergeJunctions(); });
+    state.counters["junctions"] = junctions;
+    state.SetComplexityN(junctions);
+}
+BENCHMARK(BM_MergeJunctionsLattice)->DenseRange(10, 40, 5)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Stage 12 alone on the same lattices: the free line ends' search for ends
+// near them goes through a grid of the points.
+void BM_JunctionRepairLattice(benchmark::State& state) {
+    const std::vector<CenterLineTracer> ready = LatticeTracersAfterStage(static_cast<int>(state.range(0)), 11);
+    int points = 0;
+    for (const CenterLineTracer& t : ready) points += static_cast<int>(t.SkelPoints.size());
+    TimeOnCopies(state, ready, [](CenterLineTracer& t) { t.RunCenterLineStage(12); });
+    state.counters["points"] = points;
+    state.SetComplexityN(points);
+}
+BENCHMARK(BM_JunctionRepairLattice)->DenseRange(10, 40, 5)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
@@ -359,3 +403,4 @@ int main(int argc, char** argv) {
     PrintHatchScaling();
     return 0;
 }
+
