@@ -11,10 +11,11 @@ class SmallSquareRoots {
 public:
     static constexpr int Count = 512;
 
-    // std::sqrt(static_cast<double>(k)) for any k >= 0.
+    // std::sqrt(static_cast<double>(k)) for any k; a negative one is no
+    // index into the table.
     static double Of(int k) {
         static const SmallSquareRoots table;
-        return k < Count ? table.roots_[static_cast<size_t>(k)] : std::sqrt(static_cast<double>(k));
+        return static_cast<unsigned>(k) < Count ? table.roots_[static_cast<size_t>(k)] : std::sqrt(static_cast<double>(k));
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -118,6 +119,8 @@ TEST(ExactShortcuts, SquareRootTableHoldsTheSquareRoots) {
         ASSERT_EQ(std::memcmp(&plain, &looked, sizeof plain), 0) << k;
     }
     EXPECT_EQ(SmallSquareRoots::Of(180000), std::sqrt(180000.0));
+    // Below zero, as for std::sqrt: no root, and nothing read before the table.
+    for (int k : {-1, -2, -SmallSquareRoots::Count, INT_MIN}) EXPECT_TRUE(std::isnan(SmallSquareRoots::Of(k))) << k;
 }
 
 // Rasters for the radius checks: speckled, blocks on an empty grid, and a
