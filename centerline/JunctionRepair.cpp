@@ -15,9 +15,16 @@ namespace {
 // A junction for which no position can be found stays where it is.
 struct NoPosition {};
 
-const AngleTest& AngleOf(int degrees) {
+// The angles the repairs use have their cosines taken once; any other is
+// made when asked for.
+AngleTest AngleOf(int degrees) {
     static const AngleTest a150(150), a165(165), a170(170);
-    return degrees == 150 ? a150 : degrees == 165 ? a165 : a170;
+    switch (degrees) {
+        case 150: return a150;
+        case 165: return a165;
+        case 170: return a170;
+        default: return AngleTest(degrees);
+    }
 }
 
 struct Position {
