@@ -184,6 +184,104 @@ void CenterLineTracer::PruneCornerSpurs() {
     SkelEdges = std::move(edges);
 }
 
+namespace {
+struct MergingJunction {
+    Cell at;
+    int degree;
+    int state;  // 0 merged away, 1 never merged, 2 result of a merge
+};
+
+// Junction k goes into j, which moves to their middle.
+void MergeInto(std::vector<MergingJunction>& junctions, int j, int k) {
+    junctions[k].state = 0;
+    junctions[j].state = 2;
+    junctions[j].at = Cell{static_cast<int>(std::trunc((junctions[j].at.row + junctions[k].at.row) / 2.0)),
+                           static_cast<int>(std::trunc((junctions[j].at.col + junctions[k].at.col) / 2.0))};
+    junctions[j].degree += junctions[k].degree;
+}
+
+// Merges the nearest pair in reach, the first in (j, k) order among equal
+// distances, until no pair is in reach. unmerged holds the junctions' cells
+// before any merge.
+void MergeNearestPairs(const CenterLineTracer& t, std::vector<MergingJunction>& junctions, const PointGrid& unmerged) {
+    const int jc = static_cast<int>(junctions.size());
+    // A junction's reach changes only when it takes part in a merge.
+    auto reachOf = [&](const MergingJunction& x) {
+        const double r = t.InscribedRadius(x.at);
+        return x.degree >= 4 ? r * 0.3 : r;
+    };
+    std::vector<double> reachAt(jc);
+    for (int j = 0; j < jc; ++j) reachAt[j] = reachOf(junctions[j]);
+    // Each row j keeps its own first nearest partner k > j; a merge of
+    // (j, k) changes only the pairs of j and k, so only the rows that held
+    // one of them as partner, and row j, are measured again.
+    struct RowBest {
+        int k = -1;
+        double dist = 0;
+    };
+    auto pairDist = [&](int j, int k, double& dist) {
+        double reach = reachAt[j] + reachAt[k];
+        if (junctions[j].state == 2 || junctions[k].state == 2) reach *= 0.75;
+        dist = CenterLineTracer::CellDist(junctions[j].at, junctions[k].at);
+        return 0.9 * reach >= dist;
+    };
+    auto measureRow = [&](int j) {
+        RowBest best;
+        if (junctions[j].state == 0) return best;
+        for (int k = j + 1; k < jc; ++k) {
+            if (junctions[k].state == 0) continue;
+            double dist;
+            if (pairDist(j, k, dist) && (best.k == -1 || dist < best.dist)) best = {k, dist};
+        }
+        return best;
+    };
+    // Before any merge a pair is in reach only within 0.9 x its row's reach
+    // and the largest one; the squared distances from limit on are beyond.
+    double largestReach = 0;
+    for (double reach : reachAt)
+        if (reach > largestReach) largestReach = reach;
+    auto measureFirstRow = [&](int j) {
+        RowBest best;
+        const double bound = 0.9 * (reachAt[j] + largestReach);
+        if (!(bound >= 0)) return best;
+        const double limit = std::floor(bound * bound) + 2;
+        if (!(limit < INT_MAX)) return measureRow(j);
+        unmerged.Collect(junctions[j].at, static_cast<int>(limit), [&](int k, int) {
+            double dist;
+            if (k > j && pairDist(j, k, dist) &&
+                (best.k == -1 || dist < best.dist || (dist == best.dist && k < best.k)))
+                best = {k, dist};
+        });
+        return best;
+    };
+    std::vector<RowBest> rows(jc);
+    for (int j = 0; j < jc; ++j) rows[j] = measureFirstRow(j);
+    for (;;) {
+        int bestJ = -1;
+        for (int j = 0; j < jc; ++j)
+            if (rows[j].k != -1 && (bestJ == -1 || rows[j].dist < rows[bestJ].dist)) bestJ = j;
+        if (bestJ == -1) break;
+        const int bestK = rows[bestJ].k;
+        MergeInto(junctions, bestJ, bestK);
+        reachAt[bestJ] = reachOf(junctions[bestJ]);
+        rows[bestK] = {};
+        rows[bestJ] = measureRow(bestJ);
+        for (int x = 0; x < bestK; ++x) {
+            if (x == bestJ || junctions[x].state == 0) continue;
+            RowBest& row = rows[x];
+            if (row.k == bestK || row.k == bestJ) {
+                row = measureRow(x);
+            } else if (x < bestJ) {
+                double dist;
+                if (pairDist(x, bestJ, dist) &&
+                    (row.k == -1 || dist < row.dist || (dist == row.dist && bestJ < row.k)))
+                    row = {bestJ, dist};
+            }
+        }
+    }
+}
+}  // namespace
+
 void CenterLineTracer::MergeJunctions() {
     ForEachBoxKind([&](int row, int col, int) { SetKind(row, col, KindPoint); });
 
@@ -193,12 +291,7 @@ void CenterLineTracer::MergeJunctions() {
         if (e.first >= 0 && e.first < count) ++ends[e.first];
         if (e.last >= 0 && e.last < count) ++ends[e.last];
     }
-    struct Junction {
-        Cell at;
-        int degree;
-        int state;  // 0 merged away, 1 never merged, 2 result of a merge
-    };
-    std::vector<Junction> junctions;
+    std::vector<MergingJunction> junctions;
     for (int i = 0; i < count; ++i)
         if (ends[i] > 2) junctions.push_back({SkelPoints[i], ends[i], 1});
     const int jc = static_cast<int>(junctions.size());
@@ -227,88 +320,8 @@ void CenterLineTracer::MergeJunctions() {
         clearAround(junctions[j].at, limit);
     }
 
-    auto merge = [&](int j, int k) {
-        junctions[k].state = 0;
-        junctions[j].state = 2;
-        junctions[j].at = Cell{static_cast<int>(std::trunc((junctions[j].at.row + junctions[k].at.row) / 2.0)),
-                               static_cast<int>(std::trunc((junctions[j].at.col + junctions[k].at.col) / 2.0))};
-        junctions[j].degree += junctions[k].degree;
-    };
-    // A junction's reach changes only when it takes part in a merge.
-    auto reachOf = [&](const Junction& x) {
-        const double r = InscribedRadius(x.at);
-        return x.degree >= 4 ? r * 0.3 : r;
-    };
-    std::vector<double> reachAt(jc);
-    for (int j = 0; j < jc; ++j) reachAt[j] = reachOf(junctions[j]);
-    // The nearest pair in reach, the first in (j, k) order among equal
-    // distances. Each row j keeps its own first nearest partner k > j; a
-    // merge of (j, k) changes only the pairs of j and k, so only the rows
-    // that held one of them as partner, and row j, are measured again.
-    struct RowBest {
-        int k = -1;
-        double dist = 0;
-    };
-    auto pairDist = [&](int j, int k, double& dist) {
-        double reach = reachAt[j] + reachAt[k];
-        if (junctions[j].state == 2 || junctions[k].state == 2) reach *= 0.75;
-        dist = CellDist(junctions[j].at, junctions[k].at);
-        return 0.9 * reach >= dist;
-    };
-    auto measureRow = [&](int j) {
-        RowBest best;
-        if (junctions[j].state == 0) return best;
-        for (int k = j + 1; k < jc; ++k) {
-            if (junctions[k].state == 0) continue;
-            double dist;
-            if (pairDist(j, k, dist) && (best.k == -1 || dist < best.dist)) best = {k, dist};
-        }
-        return best;
-    };
-    // Before any merge a pair is in reach only within 0.9 x its row's reach
-    // and the largest one; the squared distances from limit on are beyond.
-    double largestReach = 0;
-    for (double reach : reachAt)
-        if (reach > largestReach) largestReach = reach;
-    auto measureFirstRow = [&](int j) {
-        RowBest best;
-        const double bound = 0.9 * (reachAt[j] + largestReach);
-        if (!(bound >= 0)) return best;
-        const double limit = std::floor(bound * bound) + 2;
-        if (!(limit < INT_MAX)) return measureRow(j);
-        junctionGrid.Collect(junctions[j].at, static_cast<int>(limit), [&](int k, int) {
-            double dist;
-            if (k > j && pairDist(j, k, dist) &&
-                (best.k == -1 || dist < best.dist || (dist == best.dist && k < best.k)))
-                best = {k, dist};
-        });
-        return best;
-    };
-    std::vector<RowBest> rows(jc);
-    for (int j = 0; j < jc; ++j) rows[j] = measureFirstRow(j);
-    for (;;) {
-        int bestJ = -1;
-        for (int j = 0; j < jc; ++j)
-            if (rows[j].k != -1 && (bestJ == -1 || rows[j].dist < rows[bestJ].dist)) bestJ = j;
-        if (bestJ == -1) break;
-        const int bestK = rows[bestJ].k;
-        merge(bestJ, bestK);
-        reachAt[bestJ] = reachOf(junctions[bestJ]);
-        rows[bestK] = {};
-        rows[bestJ] = measureRow(bestJ);
-        for (int x = 0; x < bestK; ++x) {
-            if (x == bestJ || junctions[x].state == 0) continue;
-            RowBest& row = rows[x];
-            if (row.k == bestK || row.k == bestJ) {
-                row = measureRow(x);
-            } else if (x < bestJ) {
-                double dist;
-                if (pairDist(x, bestJ, dist) &&
-                    (row.k == -1 || dist < row.dist || (dist == row.dist && bestJ < row.k)))
-                    row = {bestJ, dist};
-            }
-        }
-    }
+    MergeNearestPairs(*this, junctions, junctionGrid);
+    // Then the pairs with a ridge between them, each the first in (j, k) order.
     const bool cacheUsable = radiusCache_.size() == GridRaster.size();
     const double* triedRadii = TriedRadii();
     // No sample reaches past this. Sample l of n lies l steps from one end
@@ -351,13 +364,13 @@ void CenterLineTracer::MergeJunctions() {
             const Cell &a = junctions[j].at, &b = junctions[k].at;
             return mayBeRidge(a, b) && IsSegmentInside(a, b) && ridgeBetween(a, b);
         },
-        merge);
-    for (const Junction& j : junctions) {
+        [&](int j, int k) { MergeInto(junctions, j, k); });
+    for (const MergingJunction& j : junctions) {
         if (j.state == 0) continue;
         const double r = 0.4 * InscribedRadius(j.at);
         clearAround(j.at, r * r);
     }
-    for (const Junction& j : junctions)
+    for (const MergingJunction& j : junctions)
         if (j.state != 0) SetKind(j.at, j.degree == 3 ? KindPoint : KindJunction);
 }
 
