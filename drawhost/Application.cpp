@@ -126,6 +126,7 @@ void Application::SuspendRedrawSet(HostBool suspend) {
     session_->diagnostics.Enter("IVGApplication.SuspendRedrawSet");
     session_->redrawSuspended = FromHostBool(suspend);
     session_->diagnostics.redrawSuspensions.push_back(session_->redrawSuspended);
+    if (!session_->redrawSuspended) session_->ViewChanged();
 }
 
 }  // namespace glimra::drawhost

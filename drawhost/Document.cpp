@@ -85,6 +85,7 @@ void Document::Select(const ShapePtr& shape) {
     CompactSelection();
     MutableSelection().push_back(shape);
     shape->selected_ = true;
+    session_->ViewChanged();
 }
 
 void Document::Deselect(const ShapePtr& shape) {
@@ -92,12 +93,14 @@ void Document::Deselect(const ShapePtr& shape) {
     // Taken out lazily: erasing many selected shapes stays linear.
     shape->selected_ = false;
     ++staleSelection_;
+    session_->ViewChanged();
 }
 
 void Document::ClearSelection() {
     for (const ShapePtr& shape : *selection_) shape->selected_ = false;
     selection_ = std::make_shared<ShapeList>();
     staleSelection_ = 0;
+    session_->ViewChanged();
 }
 
 void Document::SetSelection(const ShapeList& shapes) {
@@ -110,6 +113,7 @@ void Document::RestoreSelection(const SelectionSnapshot& snapshot) {
     selection_ = snapshot ? std::const_pointer_cast<ShapeList>(snapshot) : std::make_shared<ShapeList>();
     for (const ShapePtr& shape : *selection_) shape->selected_ = true;
     staleSelection_ = 0;
+    session_->ViewChanged();
 }
 
 const ShapeList& Document::Selection() const {
@@ -132,6 +136,7 @@ void Document::BeginUserCommand() { history_.floorSet = false; }
 void Document::Record(std::function<void()> undo) {
     if (undoing_) return;
     ++changeCount_;
+    session_->ViewChanged();
     if (history_.open.empty()) {
         // A change made outside any scope still becomes a step of its own.
         ArmFloor();
@@ -229,6 +234,7 @@ void Document::StepsBack(int count) {
         }
     }
     ++changeCount_;
+    session_->ViewChanged();
     NewJournalStamp();
 }
 

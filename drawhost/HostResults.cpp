@@ -10,6 +10,7 @@ void WindowObject::Redraw() {
     auto document = LockDocument(document_);
     document->Enter("IVGWindow.Redraw");
     document->Diagnostics().redraws.push_back(RedrawEvent{document->Session().redrawSuspended});
+    document->Session().ViewChanged();
 }
 
 HostViewPtr WindowObject::ViewGet() {

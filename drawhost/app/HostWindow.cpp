@@ -8,7 +8,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "drawhost/DrawingTransfer.h"
@@ -48,6 +50,11 @@ HostWindow::HostWindow(std::shared_ptr<Application> application, QWidget* parent
     statusBar()->addWidget(status_);
     BuildMenus();
     connect(canvas_, &Canvas::selectionChanged, this, [this] { Changed(); });
+    // The plug-in's window stays open beside this one: what it does to the
+    // drawing is shown as soon as control comes back to the event loop.
+    application_->Session().viewChanged = [window = QPointer<HostWindow>(this)] {
+        if (window) window->ScheduleRefresh();
+    };
     SetClickAnswerer([this](Document&, Point& at, int& shift, int timeout) {
         statusBar()->showMessage("Click in the drawing (Esc cancels)");
         const int result = canvas_->WaitForClick(at, shift, timeout);
@@ -70,6 +77,7 @@ HostWindow::HostWindow(std::shared_ptr<Application> application, QWidget* parent
 }
 
 HostWindow::~HostWindow() {
+    application_->Session().viewChanged = nullptr;
     SetClickAnswerer(nullptr);
     SetColourAnswerer(nullptr);
 }
@@ -115,6 +123,17 @@ void HostWindow::Changed() {
     status_->setText(QString("%1 selected").arg(selected));
     ShowTitle();
     canvas_->update();
+}
+
+void HostWindow::ScheduleRefresh() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshPending_ = false;
+        // The end of the suspension reports a change of its own.
+        if (application_->Session().redrawSuspended) return;
+        Changed();
+    });
 }
 
 void HostWindow::ShowTitle() {

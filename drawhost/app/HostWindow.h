@@ -58,6 +58,9 @@ private:
     void ShowTitle();
     void MarkSaved();
     void Changed();
+    // Changed() once the current event is done, however many changes the
+    // document reports meanwhile, and not while redraws are suspended.
+    void ScheduleRefresh();
     void ReplaceContents(const std::string& svgText);
 
     std::shared_ptr<Application> application_;
@@ -73,6 +76,7 @@ private:
     // The document's change count when it was last opened or saved.
     int savedChangeCount_ = 0;
     std::shared_ptr<Document> savedDocument_;
+    bool refreshPending_ = false;
 };
 
 }  // namespace glimra::drawhost::app

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -136,6 +138,61 @@ TEST_F(HostWindowTest, ScreenshotShowsTheDrawingAndItsStones) {
     EXPECT_EQ(colour, QColor(0xd4, 0xaf, 0x37));
     // The heart's fill.
     EXPECT_EQ(canvas.pixelColor(PixelOfSvg(105, 120).toPoint()), QColor(0xff, 0xd6, 0xe0));
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Lets the window work until it has painted, for at most a second.
+bool PaintedSoon(const PaintCounter& counter) {
+    for (int wait = 0; wait < 100 && counter.paints == 0; ++wait) QTest::qWait(10);
+    return counter.paints > 0;
+}
+
+TEST_F(HostWindowTest, ShowsWhatThePluginDoesToTheDrawingOnceRedrawsResume) {
+    // The plug-in's window is open beside this one and works through the
+    // host's objects, not through this window.
+    auto app = window.App();
+    PaintCounter counter;
+    window.View().installEventFilter(&counter);
+    QLabel* status = nullptr;
+    for (QLabel* label : window.statusBar()->findChildren<QLabel*>())
+        if (label->text().endsWith("selected")) status = label;
+    ASSERT_NE(status, nullptr);
+    QTest::qWait(50);
+    counter.paints = 0;
+    ASSERT_FALSE(window.isWindowModified());
+
+    app->SuspendRedrawSet(HostTrue);
+    IVGShapePtr square = Doc()->CurrentLayerGet()->NewRectangle(5, 25, 25, 5, 0, 0, 0, 0);
+    square->FillObjectGet()->SolidPaint(app->NewRGBColour(0, 0, 0));
+    Doc()->SetSelection({Named(L"Heart")});
+    QTest::qWait(50);
+    EXPECT_EQ(counter.paints, 0);  // nothing is drawn while redraws are suspended
+    EXPECT_FALSE(window.isWindowModified());
+
+    app->SuspendRedrawSet(HostFalse);
+    EXPECT_TRUE(PaintedSoon(counter));
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(status->text(), "1 selected");
+    const QImage shown = window.View().grab().toImage();
+    EXPECT_LT(qGray(shown.pixel(PixelOf({15, 15}).toPoint())), 64);
+
+    // Without a suspension a change is shown at once; a selection alone too.
+    counter.paints = 0;
+    Doc()->ClearSelection();
+    EXPECT_TRUE(PaintedSoon(counter));
+    EXPECT_EQ(status->text(), "0 selected");
+    window.View().removeEventFilter(&counter);
 }
 
 TEST_F(HostWindowTest, TheDocumentKnowsWhatTheViewShows) {
