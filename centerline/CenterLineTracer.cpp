@@ -200,18 +200,11 @@ bool CenterLineTracer::IsSegmentInside(const Cell& a, const Cell& b) const {
         }
         return true;
     }
-    if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
-        SegmentSteps cells(a, b, steps);
-        for (int i = 1; i < steps; ++i) {
-            cells.Next();
-            const Cell at = cells.At();
-            if (RasterAt(at.row, at.col) == 0) return false;
-        }
-        return true;
-    }
+    SegmentSteps cells(a, b, steps);
     for (int i = 1; i < steps; ++i) {
-        const Cell s = SegmentSample(a, b, i, steps);
-        if (RasterAt(s.row, s.col) == 0) return false;
+        cells.Next();
+        const Cell at = cells.At();
+        if (RasterAt(at.row, at.col) == 0) return false;
     }
     return true;
 }
@@ -419,16 +412,9 @@ double CenterLineTracer::MinRadiusAlong(const Cell& a, const Cell& b) const {
     if (a == b) return 0;
     const int steps = ChebyshevSteps(a, b);
     double smallest = 0;
-    if (std::min({a.row, a.col, b.row, b.col}) >= 0) {
-        SegmentSteps cells(a, b, steps);
-        for (int i = 0; i <= steps; ++i, cells.Next()) {
-            const double r = InscribedRadius(cells.At());
-            if (i == 0 || r < smallest) smallest = r;
-        }
-        return smallest;
-    }
-    for (int i = 0; i <= steps; ++i) {
-        const double r = InscribedRadius(SegmentSample(a, b, i, steps));
+    SegmentSteps cells(a, b, steps);
+    for (int i = 0; i <= steps; ++i, cells.Next()) {
+        const double r = InscribedRadius(cells.At());
         if (i == 0 || r < smallest) smallest = r;
     }
     return smallest;

@@ -333,14 +333,6 @@ void CenterLineTracer::MergeJunctions() {
     auto ridgeBetween = [&](const Cell& a, const Cell& b) {
         const int n = ChebyshevSteps(a, b);
         if (n == 0) return 1.2 * InscribedRadius(a) > 0;
-        if (std::min({a.row, a.col, b.row, b.col}) < 0) {
-            for (int l = 0; l <= n; ++l) {
-                const Cell s = SegmentSample(a, b, l, n);
-                const double reach = 1.2 * InscribedRadius(s);
-                if (reach > CellDist(s, a) && reach > CellDist(s, b)) return true;
-            }
-            return false;
-        }
         // Sample l lies l steps from a and n - l from b along the longer
         // axis, so it is at least that far from each: a reach up to the
         // larger of the two cannot pass both distances.

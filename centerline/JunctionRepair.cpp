@@ -409,11 +409,10 @@ int CenterLineTracer::RepairThreeEndJunction(int p, JunctionLookup& look) {
             const int m = ChebyshevSteps(a0, a1);
             set(pos(P(0)));
             double r = R(P(0));
-            const bool stepped = std::min({a0.row, a0.col, a1.row, a1.col}) >= 0;
             SegmentSteps steps(a0, a1, std::max(m, 1));
             for (int j = 1; j < m; ++j) {
-                if (stepped) steps.Next();
-                const Cell sample = stepped ? steps.At() : SegmentSample(a0, a1, j, m);
+                steps.Next();
+                const Cell sample = steps.At();
                 const double rs = InscribedRadius(sample);
                 if (rs > r) {
                     set(At(sample));
@@ -541,13 +540,11 @@ void CenterLineTracer::RepairManyEndJunction(int p, int n, JunctionLookup& look)
         const int to = static_cast<int>(std::trunc(l - InscribedRadius(cb) / 2));
         bool found = false;
         double best = 0;
-        // Cells with no negative coordinate are stepped to, not divided out.
-        const bool stepped = std::min({ca.row, ca.col, cb.row, cb.col}) >= 0;
         SegmentSteps steps(ca, cb, l);
-        for (int s = 0; stepped && s < from && from <= to; ++s) steps.Next();
+        for (int s = 0; s < from && from <= to; ++s) steps.Next();
         for (int s = from; s <= to; ++s) {
-            const Cell sample = stepped ? steps.At() : SegmentSample(ca, cb, s, l);
-            if (stepped) steps.Next();
+            const Cell sample = steps.At();
+            steps.Next();
             const double r = InscribedRadius(sample);
             if (!found || r > best) {
                 found = true;

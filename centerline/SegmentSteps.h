@@ -5,13 +5,14 @@
 
 namespace glimra::centerline {
 
-// Samples 0..steps of the segment a-b, for cells with no negative coordinate:
-// there truncation is floor, kept as a quotient and a remainder per axis.
+// Samples 0..steps of the segment a-b, for steps >= 1. Each axis keeps its
+// floor as a quotient and a remainder; below zero a sample between two cells
+// truncates to the one nearer zero, the floor's next.
 class SegmentSteps {
 public:
     SegmentSteps(const Cell& a, const Cell& b, int steps)
         : steps_(steps), row_(Along(a.row, b.row, steps)), col_(Along(a.col, b.col, steps)) {}
-    Cell At() const { return Cell{row_.at, col_.at}; }
+    Cell At() const { return Cell{row_.Truncated(), col_.Truncated()}; }
     void Next() {
         row_.Next(steps_);
         col_.Next(steps_);
@@ -19,7 +20,8 @@ public:
 
 private:
     struct Axis {
-        int at, rest, step, stepRest;
+        int at, rest, step, stepRest;  // the sample is at + rest / steps
+        int Truncated() const { return at < 0 && rest != 0 ? at + 1 : at; }
         void Next(int steps) {
             at += step;
             rest += stepRest;

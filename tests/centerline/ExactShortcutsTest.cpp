@@ -16,6 +16,7 @@
 #include "centerline/AngleTest.h"
 #include "centerline/BestPairTable.h"
 #include "centerline/PointGrid.h"
+#include "centerline/SegmentSteps.h"
 #include "centerline/SetRuns.h"
 #include "centerline/SmallSquareRoots.h"
 
@@ -41,9 +42,14 @@ TEST(ExactShortcuts, SegmentSamplesAndWalksMatchTheFloatingFormula) {
             // Negative cells too: truncation rounds those towards zero.
             const Cell a{c(random), c(random)}, b{c(random), c(random)};
             const int steps = CenterLineTracer::ChebyshevSteps(a, b);
-            for (int i = 0; i <= steps; ++i)
+            SegmentSteps stepped(a, b, std::max(steps, 1));
+            for (int i = 0; i <= steps; ++i, stepped.Next()) {
                 ASSERT_EQ(CenterLineTracer::SegmentSample(a, b, i, steps), PlainSample(a, b, i, steps))
                     << a.row << "," << a.col << " " << b.row << "," << b.col << " " << i;
+                if (steps > 0)
+                    ASSERT_EQ(stepped.At(), PlainSample(a, b, i, steps))
+                        << a.row << "," << a.col << " " << b.row << "," << b.col << " " << i;
+            }
             bool inside = true;
             for (int i = 1; i < steps && inside; ++i) {
                 const Cell s = PlainSample(a, b, i, steps);
